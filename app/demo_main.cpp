@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     const std::string model = "16CH Monitorgrid";
     serialConfig.modelName.assign(model.begin(), model.end());
     serialConfig.unitId = {0x01, 0x02, 0x03, 0x04};
-    brenvik::sim::SerialUnitSimulator serialUnit(serialConfig, 115200);
+    brenvik::sim::SerialUnitSimulator serialUnit(serialConfig, {.baud = 115200, .noise = {}});
     if (serialUnit.Start()) {
         setenv("BRENVIK_SERIAL_PORTS", serialUnit.PortPath().c_str(), 1);
     } else {

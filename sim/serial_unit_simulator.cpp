@@ -1,11 +1,10 @@
 #include "sim/serial_unit_simulator.h"
 
-#include <cctype>
-
 #include "link/frame.h"
 #include "sim/loopback_endpoints.h"
 #include "sim/unit_models.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -15,20 +14,31 @@
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace brenvik::sim {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::uint16_t kFirstUnitPort = 53000;
-constexpr std::size_t kPacedChunk = 16;
-constexpr unsigned kBitsPerByte = 10; // start bit, 8 data bits, stop bit
+constexpr std::int64_t kBitsPerByte = 10; // start bit, 8 data bits, stop bit
 constexpr std::size_t kLengthEnd = frame_offset::kLength + 2;
+// A paced line hands over what is due at most this often: fine enough that a reply's last bytes
+// come apart from the rest, as on a real line, without waking for every bit time at 115200 baud.
+constexpr std::chrono::microseconds kPacingTick{250};
+
+// The time `count` bytes take on the line.
+Clock::duration LineTime(std::size_t count, unsigned baud) {
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::nanoseconds(static_cast<std::int64_t>(count) * kBitsPerByte * 1'000'000'000 / baud));
+}
 
 } // namespace
 
-SerialUnitSimulator::SerialUnitSimulator(UnitConfig config, unsigned pacingBaud)
-    : m_config(std::move(config)), m_pacingBaud(pacingBaud) {}
+SerialUnitSimulator::SerialUnitSimulator(UnitConfig config, SerialLineSettings line)
+    : m_config(std::move(config)), m_line(line), m_noise(line.noise) {}
 
 SerialUnitSimulator::~SerialUnitSimulator() {
     Stop();
@@ -108,6 +118,14 @@ void SerialUnitSimulator::Relay() {
             const ssize_t got = read(m_master, buffer.data(), buffer.size());
             if (got > 0) {
                 m_fromConsole.insert(m_fromConsole.end(), buffer.begin(), buffer.begin() + got);
+                // The unit hears a frame once its last byte has crossed the line.
+                if (m_line.baud != 0) {
+                    m_inboundFreeAt = std::max(Clock::now(), m_inboundFreeAt) +
+                                      LineTime(static_cast<std::size_t>(got), m_line.baud);
+                    if (!PauseUntil(m_inboundFreeAt)) {
+                        return;
+                    }
+                }
                 ForwardFrames();
             }
         }
@@ -185,16 +203,41 @@ void SerialUnitSimulator::ForwardFrames() {
     m_fromConsole.erase(m_fromConsole.begin(), m_fromConsole.begin() + static_cast<std::ptrdiff_t>(start));
 }
 
-void SerialUnitSimulator::WriteLine(std::span<const std::uint8_t> bytes) {
-    using Clock = std::chrono::steady_clock;
-    auto lineFreeAt = Clock::now();
-    while (!bytes.empty()) {
-        const std::size_t chunk = m_pacingBaud == 0 ? bytes.size() : std::min(bytes.size(), kPacedChunk);
-        if (m_pacingBaud != 0) {
-            std::this_thread::sleep_until(lineFreeAt);
-            lineFreeAt += std::chrono::microseconds(chunk * kBitsPerByte * 1000000 / m_pacingBaud);
+bool SerialUnitSimulator::PauseUntil(Clock::time_point until) const {
+    for (auto now = Clock::now(); now < until; now = Clock::now()) {
+        const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - now);
+        const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000),
+                            static_cast<long>(left.count() % 1'000'000'000)};
+        pollfd stop{m_stop.Handle(), POLLIN, 0};
+        if (ppoll(&stop, 1, &wait, nullptr) > 0) {
+            return false;
         }
-        const ssize_t written = write(m_master, bytes.data(), chunk);
+    }
+    return true;
+}
+
+void SerialUnitSimulator::WriteLine(std::span<const std::uint8_t> sent) {
+    const std::vector<std::uint8_t> carried = m_line.noise.Quiet() ? std::vector<std::uint8_t>(sent.begin(), sent.end())
+                                                                   : m_noise.Carry(sent);
+    std::span<const std::uint8_t> bytes(carried);
+    // On a paced line byte i has arrived once i + 1 byte times have passed since the first began.
+    const auto start = Clock::now();
+    std::size_t delivered = 0;
+    while (!bytes.empty()) {
+        std::size_t due = bytes.size();
+        if (m_line.baud != 0) {
+            const auto now = Clock::now();
+            const auto byteTime = LineTime(1, m_line.baud);
+            due = std::min(bytes.size(), static_cast<std::size_t>((now - start) / byteTime) - delivered);
+            if (due == 0) {
+                const auto nextByteAt = start + LineTime(delivered + 1, m_line.baud);
+                if (!PauseUntil(std::max(nextByteAt, now + kPacingTick))) {
+                    return;
+                }
+                continue;
+            }
+        }
+        const ssize_t written = write(m_master, bytes.data(), due);
         if (written < 0 && errno != EAGAIN && errno != EINTR) {
             return;
         }
@@ -208,6 +251,8 @@ void SerialUnitSimulator::WriteLine(std::span<const std::uint8_t> bytes) {
             continue;
         }
         bytes = bytes.subspan(static_cast<std::size_t>(written));
+        delivered += static_cast<std::size_t>(written);
+        m_lastByteAt.store(Clock::now());
     }
 }
 

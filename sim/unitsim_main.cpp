@@ -23,6 +23,7 @@ constexpr const char* kUsage =
     "usage: brenvik-unitsim [--units FILE] [--unit ip,type,address,name,id[,fault]]...\n"
     "                       [--unit-port N] [--status-port N] [--broadcast-listen]\n"
     "                       [--serial-unit UNIT]... [--serial-baud N]\n"
+    "                       [--serial-corrupt SHARE] [--serial-stray N]\n"
     "  --units FILE        units, one per line in the form of --unit ('#' starts a comment)\n"
     "  --unit UNIT         one unit, e.g. 127.0.0.2,A1,1,16CH Monitorgrid,0A0B0C0D\n"
     "                      faults: none header type short twice silent idpastend\n"
@@ -31,13 +32,15 @@ constexpr const char* kUsage =
     "  --broadcast-listen  also listen on the wildcard address, to hear discovery broadcasts\n"
     "  --serial-unit UNIT  one unit on a serial line (a pseudo-terminal); prints the path for the\n"
     "                      console, e.g. BRENVIK_SERIAL_PORTS=/dev/pts/4 brenvik-console\n"
-    "  --serial-baud N     carry the serial units' answers at N baud, as a real line would\n"
+    "  --serial-baud N     carry the serial line at N baud, as a real line would\n"
+    "  --serial-corrupt SHARE  change this share of the serial units' bytes on the way, e.g. 0.01\n"
+    "  --serial-stray N    put N random bytes on the line before each of the serial units' frames\n"
     "Runs until interrupted (SIGINT or SIGTERM).\n";
 
 struct Options {
     std::vector<UnitConfig> units;
     std::vector<UnitConfig> serialUnits;
-    unsigned serialBaud = 0;
+    brenvik::sim::SerialLineSettings serialLine;
     Endpoints endpoints;
     bool broadcastListen = false;
 };
@@ -60,6 +63,30 @@ std::optional<unsigned> ParseBaud(const std::string& text) {
         const unsigned long value = std::stoul(text, &used);
         if (used == text.size() && value > 0 && value <= 4000000) {
             return static_cast<unsigned>(value);
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+std::optional<double> ParseShare(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        if (used == text.size() && value >= 0.0 && value <= 1.0) {
+            return value;
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> ParseCount(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const unsigned long value = std::stoul(text, &used);
+        if (used == text.size() && value <= 4096) {
+            return value;
         }
     } catch (const std::exception&) {
     }
@@ -104,7 +131,21 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
                 std::cerr << "not a baud rate: " << value << "\n";
                 return std::nullopt;
             }
-            options.serialBaud = *baud;
+            options.serialLine.baud = *baud;
+        } else if (option == "--serial-corrupt") {
+            const auto share = ParseShare(value);
+            if (!share) {
+                std::cerr << "not a share between 0 and 1: " << value << "\n";
+                return std::nullopt;
+            }
+            options.serialLine.noise.corruptShare = *share;
+        } else if (option == "--serial-stray") {
+            const auto count = ParseCount(value);
+            if (!count) {
+                std::cerr << "not a number of bytes: " << value << "\n";
+                return std::nullopt;
+            }
+            options.serialLine.noise.strayBytes = *count;
         } else if (option == "--units") {
             std::ifstream file(value);
             if (!file) {
@@ -160,7 +201,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::unique_ptr<brenvik::sim::SerialUnitSimulator>> serialUnits;
     for (const UnitConfig& unit : options->serialUnits) {
-        auto serial = std::make_unique<brenvik::sim::SerialUnitSimulator>(unit, options->serialBaud);
+        auto serial = std::make_unique<brenvik::sim::SerialUnitSimulator>(unit, options->serialLine);
         if (!serial->Start()) {
             std::cerr << serial->StartError() << "\n";
             return EXIT_FAILURE;
