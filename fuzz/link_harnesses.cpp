@@ -14,7 +14,8 @@ namespace brenvik::fuzz {
 void FuzzSerialFrames(std::span<const std::uint8_t> input) {
     // The handler ends the scan at frames whose opcode is odd, as a search ends at its reply.
     ScanSerialFrames(input, [](std::span<const std::uint8_t> frame) {
-        return frame.size() > frame_offset::kOpcode && (frame[frame_offset::kOpcode] & 1) != 0;
+        return frame.size() > frame_offset::kOpcode && (frame[frame_offset::kOpcode] & 1) != 0 ? ScanStep::Taken
+                                                                                             : ScanStep::PassedOver;
     });
 }
 

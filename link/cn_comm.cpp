@@ -73,6 +73,13 @@ std::size_t CnComm::Write(const std::uint8_t* bytes, std::size_t count) {
     return platform::WriteSerialDevice(m_handle, bytes, count, budget);
 }
 
+platform::SerialWaitResult CnComm::WaitForInput(std::chrono::milliseconds timeout, const WakeupEvent& wakeup) {
+    if (!IsOpen()) {
+        return platform::SerialWaitResult::Failed;
+    }
+    return platform::WaitSerialEvent(m_handle, wakeup.Handle(), timeout);
+}
+
 void CnComm::StartWatching() {
     m_stopWatching.Reset();
     m_watching.store(true);

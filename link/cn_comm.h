@@ -46,6 +46,7 @@ public:
     std::size_t Read(std::uint8_t* buffer, std::size_t count) override;
     // Returns once every byte has been handed to the port (or the port refused more).
     std::size_t Write(const std::uint8_t* bytes, std::size_t count) override;
+    platform::SerialWaitResult WaitForInput(std::chrono::milliseconds timeout, const WakeupEvent& wakeup) override;
 
     // Called on the watching thread while received bytes wait unread, about every 10 ms; set
     // before Open. The console registers none.

@@ -143,7 +143,7 @@ bool HandleSerialFrame(std::span<const std::uint8_t> frame, SerialScanResult& re
 SerialScanResult ScanSerialReplies(std::span<const std::uint8_t> accumulated) {
     SerialScanResult result;
     ScanSerialFrames(accumulated, [&result](std::span<const std::uint8_t> frame) {
-        return HandleSerialFrame(frame, result);
+        return HandleSerialFrame(frame, result) ? ScanStep::Taken : ScanStep::PassedOver;
     });
     return result;
 }

@@ -111,7 +111,7 @@ Frame BuildCustomNameFrame(std::uint8_t typeCode, std::uint8_t unitAddress, std:
 }
 
 bool ScanSerialFrames(std::span<const std::uint8_t> bytes,
-                      const std::function<bool(std::span<const std::uint8_t> frame)>& handle) {
+                      const std::function<ScanStep(std::span<const std::uint8_t> frame)>& handle) {
     std::size_t start = 0;
     while (start < bytes.size()) {
         if (bytes[start] != kSync1) {
@@ -134,12 +134,48 @@ bool ScanSerialFrames(std::span<const std::uint8_t> bytes,
             start += kResumeAfterDropped;
             continue;
         }
-        if (handle(bytes.subspan(start, length))) {
+        switch (handle(bytes.subspan(start, length))) {
+        case ScanStep::Taken:
             return true;
+        case ScanStep::PassedOver:
+            start += length;
+            break;
+        case ScanStep::NotAFrame:
+            start += kResumeAfterDropped;
+            break;
         }
-        start += length;
     }
     return false;
+}
+
+bool FrameAddsUp(std::span<const std::uint8_t> frame) {
+    if (frame.size() < kFrameOverhead) {
+        return false;
+    }
+    const std::size_t checksumAt = frame.size() - kChecksumFromEnd;
+    const std::uint16_t carried =
+        static_cast<std::uint16_t>(frame[checksumAt] | (static_cast<unsigned>(frame[checksumAt + 1]) << 8));
+    return FrameChecksum(frame.first(checksumAt)) == carried;
+}
+
+std::optional<std::span<const std::uint8_t>> FindSerialReply(std::span<const std::uint8_t> received,
+                                                             const SerialReplyMatch& match) {
+    std::optional<std::span<const std::uint8_t>> reply;
+    ScanSerialFrames(received, [&](std::span<const std::uint8_t> frame) {
+        // A candidate spoilt by noise may reach into the answer behind it, so it moves the scan on
+        // by one byte only.
+        if (!FrameAddsUp(frame)) {
+            return ScanStep::NotAFrame;
+        }
+        if (frame.size() < match.minLength || frame[frame_offset::kOpcode] != match.opcode ||
+            frame[frame_offset::kTypeCode] != match.typeCode ||
+            frame[frame_offset::kUnitAddress] != match.unitAddress) {
+            return ScanStep::PassedOver;
+        }
+        reply = frame;
+        return ScanStep::Taken;
+    });
+    return reply;
 }
 
 } // namespace brenvik

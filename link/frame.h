@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -59,13 +60,39 @@ Frame BuildNetworkConfigFrame(std::uint8_t typeCode, std::uint8_t unitAddress, s
 Frame BuildCustomNameFrame(std::uint8_t typeCode, std::uint8_t unitAddress, std::uint8_t linkByte,
                            std::span<const std::uint8_t> nameUtf16le);
 
+// What the handler of ScanSerialFrames made of a candidate frame.
+enum class ScanStep : std::uint8_t {
+    Taken,      // the frame the scan looked for: the scan is over
+    PassedOver, // a frame, but not the one looked for: the scan goes on behind it
+    NotAFrame,  // the candidate proved no frame (it does not add up): the scan goes on at its next byte
+};
+
 // Serial links deliver a byte stream, not datagrams. ScanSerialFrames walks the whole accumulated
 // buffer from its first byte and hands every candidate frame (sync bytes, both length bytes, a
 // terminator where the length says; a length below 20 or past the accumulated bytes drops the
-// candidate) to `handle`, which returns true when it has dealt with the frame and the scan is over. Nothing
-// is consumed: an incomplete frame is found again, complete, on a later pass. Returns whether `handle` ended
-// the scan.
+// candidate) to `handle`. Nothing is consumed: an incomplete frame is found again, complete, on a
+// later pass. Returns whether `handle` took a frame.
 bool ScanSerialFrames(std::span<const std::uint8_t> bytes,
-                      const std::function<bool(std::span<const std::uint8_t> frame)>& handle);
+                      const std::function<ScanStep(std::span<const std::uint8_t> frame)>& handle);
+
+// Whether a whole frame's checksum matches its bytes.
+bool FrameAddsUp(std::span<const std::uint8_t> frame);
+
+// The reply an exchange on the serial line waits for: a frame of the queried unit (type code at 4,
+// unit address at 5) with the query's opcode at 16, at least `minLength` bytes long.
+struct SerialReplyMatch {
+    std::uint8_t opcode = 0;
+    std::uint8_t typeCode = 0;
+    std::uint8_t unitAddress = 0;
+    std::size_t minLength = kFrameOverhead;
+};
+
+// The line carries no datagram boundaries, and noise, a stray byte or a report the unit sent
+// unasked may come before the answer. So the answer is the first frame in the bytes received
+// since the request that is whole (sync bytes, length, terminator), adds up, and matches; every
+// byte before it and every other frame is passed over. Nothing until such a frame has arrived
+// whole.
+std::optional<std::span<const std::uint8_t>> FindSerialReply(std::span<const std::uint8_t> received,
+                                                             const SerialReplyMatch& match);
 
 } // namespace brenvik

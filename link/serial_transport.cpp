@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <poll.h>
 #include <vector>
 
 namespace brenvik {
@@ -10,8 +9,6 @@ namespace brenvik {
 namespace {
 
 constexpr std::chrono::milliseconds kSerialSendPause{20};
-// The port tells how many bytes wait but gives no event to wait on, so an exchange looks this often.
-constexpr std::chrono::milliseconds kSerialPoll{10};
 constexpr std::size_t kReadChunk = 256;
 
 bool WriteAll(SerialPortLink& port, std::span<const std::uint8_t> bytes) {
@@ -19,14 +16,17 @@ bool WriteAll(SerialPortLink& port, std::span<const std::uint8_t> bytes) {
 }
 
 // An exchange on the serial line: it owns the line until its window ends, gathering every byte the
-// unit sends into one stream.
+// unit sends into one stream. It looks at the port when the line brings bytes, and at no other time.
 class SerialExchange : public OpenExchange {
 public:
     explicit SerialExchange(SerialPortLink& port) : m_port(port) {}
 
     void Wait(std::chrono::milliseconds timeout, const WakeupEvent& wakeup) override {
-        pollfd entry{wakeup.Handle(), POLLIN, 0};
-        poll(&entry, 1, static_cast<int>(std::clamp(timeout, std::chrono::milliseconds{0}, kSerialPoll).count()));
+        // A port that cannot be waited on (its far end hung up) brings nothing more: the exchange
+        // rests until its window ends or the link wakes it, rather than spinning on the port.
+        if (m_port.WaitForInput(timeout, wakeup) == platform::SerialWaitResult::Failed) {
+            platform::WaitWakeup(wakeup.Handle(), timeout);
+        }
     }
 
     bool Collect(const Exchange& exchange, std::chrono::steady_clock::time_point /*deadline*/) override {

@@ -25,6 +25,12 @@ constexpr std::size_t kTime = frame_offset::kUnitData;
 constexpr std::size_t kBrightness = 19;
 } // namespace backlight_offset
 
+// The shortest whole frames that hold the fields each reply must have: up to the name's length byte,
+// and both backlight values; each followed by checksum and terminator.
+constexpr std::size_t kFrameTrailer = 3;
+constexpr std::size_t kStateFrameMinLength = state_offset::kNameLength + 1 + kFrameTrailer;
+constexpr std::size_t kBacklightFrameMinLength = backlight_offset::kBrightness + 1 + kFrameTrailer;
+
 bool HasOpcode(std::span<const std::uint8_t> bytes, std::uint8_t opcode) {
     return bytes.size() > frame_offset::kOpcode && bytes[frame_offset::kOpcode] == opcode;
 }
@@ -39,7 +45,7 @@ bool Ran(ExchangeOutcome outcome) {
 // A query of one reply kind: `read` turns bytes into the reply or nothing.
 template <typename Reply>
 void StartQuery(UnitLink& link, const std::optional<DeviceEntry>& unit, std::stop_token cancel, Frame request,
-                std::size_t streamNeeds, std::optional<Reply> (*read)(std::span<const std::uint8_t>),
+                std::size_t frameMinLength, std::optional<Reply> (*read)(std::span<const std::uint8_t>),
                 std::function<void(MatrixQueryResult<Reply>)> done) {
     // Written on the link thread by the collector and read by `done` after it.
     auto taken = std::make_shared<std::optional<Reply>>();
@@ -49,7 +55,6 @@ void StartQuery(UnitLink& link, const std::optional<DeviceEntry>& unit, std::sto
     }
 
     Exchange exchange;
-    exchange.request = std::move(request);
     exchange.datagramWindow = kMatrixLanReplyWindow;
     // Any other sender's datagram, one with another opcode and one too short for its fields are
     // passed over; the wait goes on for the unit's own reply.
@@ -62,15 +67,21 @@ void StartQuery(UnitLink& link, const std::optional<DeviceEntry>& unit, std::sto
         return taken->has_value();
     };
     exchange.streamWindow = kMatrixSerialReplyWindow;
-    // The line carries no datagram boundaries: once enough bytes have come they are the reply, and a
-    // reply with another opcode ends the query without one.
-    exchange.takeStream = [taken, streamNeeds, read](std::span<const std::uint8_t> received) {
-        if (received.size() < streamNeeds) {
-            return false;
-        }
-        *taken = read(received);
-        return true;
-    };
+    // The line carries no datagram boundaries: the reply is the unit's whole frame with the query's
+    // opcode, found past whatever came before it. Once it is whole the query ends, with the reply
+    // when its fields read.
+    if (unit) {
+        const SerialReplyMatch match{request[frame_offset::kOpcode], unit->typeCode, unit->unitAddress,
+                                     frameMinLength};
+        exchange.takeStream = [taken, match, read](std::span<const std::uint8_t> received) {
+            const auto frame = FindSerialReply(received, match);
+            if (frame) {
+                *taken = read(*frame);
+            }
+            return frame.has_value();
+        };
+    }
+    exchange.request = std::move(request);
     exchange.done = [taken, done = std::move(done)](ExchangeOutcome outcome) {
         MatrixQueryResult<Reply> result;
         result.ran = Ran(outcome);
@@ -112,13 +123,13 @@ std::optional<BacklightReply> ReadBacklightReply(std::span<const std::uint8_t> b
 void QueryMatrixState(UnitLink& link, const std::optional<DeviceEntry>& unit, std::stop_token cancel,
                       std::function<void(MatrixStateRead)> done) {
     StartQuery<MatrixStateReply>(link, unit, std::move(cancel), BuildQueryMatrixState(link.LinkByte()),
-                                 kMatrixStateStreamNeeds, &ReadMatrixStateReply, std::move(done));
+                                 kStateFrameMinLength, &ReadMatrixStateReply, std::move(done));
 }
 
 void QueryBacklight(UnitLink& link, const std::optional<DeviceEntry>& unit, std::stop_token cancel,
                     std::function<void(BacklightRead)> done) {
     StartQuery<BacklightReply>(link, unit, std::move(cancel), BuildQueryBacklight(link.LinkByte()),
-                               kBacklightReplySize, &ReadBacklightReply, std::move(done));
+                               kBacklightFrameMinLength, &ReadBacklightReply, std::move(done));
 }
 
 } // namespace brenvik

@@ -34,9 +34,6 @@ struct BacklightReply {
 
 inline constexpr std::size_t kMatrixStateReplySize = 64;
 inline constexpr std::size_t kBacklightReplySize = 23;
-// The serial line takes a state reply once this many bytes have come (the checksum's second byte
-// and the terminator may still be on their way).
-inline constexpr std::size_t kMatrixStateStreamNeeds = 62;
 inline constexpr std::size_t kMatrixNameMaxBytes = 32;
 
 // The replies from their bytes; nothing for bytes with another opcode at 16, or too short to hold
@@ -60,8 +57,8 @@ using BacklightRead = MatrixQueryResult<BacklightReply>;
 
 // Queue the query on the link; `done` gets the result once, on the link thread (or at once when
 // the unit cannot be addressed) and must only hand it on. On the LAN only a datagram from the
-// queried unit's own address is taken as its reply; on the serial line the bytes that came since
-// the request are the reply.
+// queried unit's own address is taken as its reply; on the serial line the first whole frame of
+// the queried unit with the query's opcode, wherever it begins in what came since the request.
 void QueryMatrixState(UnitLink& link, const std::optional<DeviceEntry>& unit, std::stop_token cancel,
                       std::function<void(MatrixStateRead)> done);
 void QueryBacklight(UnitLink& link, const std::optional<DeviceEntry>& unit, std::stop_token cancel,

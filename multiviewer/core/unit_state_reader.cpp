@@ -58,15 +58,18 @@ void QueryUnitState(UnitLink& link, const std::optional<DeviceEntry>& unit, std:
         *block = BlockOf(datagram);
         return true;
     };
-    // The serial line carries no datagram boundaries: the first 809 bytes that arrive are the answer.
+    // On the serial line the answer is the unit's own whole 0x0A frame, wherever it begins.
     exchange.streamWindow = wait;
-    exchange.takeStream = [block](std::span<const std::uint8_t> received) {
-        if (received.size() < kStateAnswerMinSize) {
-            return false;
-        }
-        *block = BlockOf(received);
-        return true;
-    };
+    if (unit) {
+        const SerialReplyMatch match{mv_opcode::kQueryState, unit->typeCode, unit->unitAddress, kStateFrameMinSize};
+        exchange.takeStream = [block, match](std::span<const std::uint8_t> received) {
+            const auto answer = FindSerialReply(received, match);
+            if (answer) {
+                *block = BlockOf(*answer);
+            }
+            return answer.has_value();
+        };
+    }
     exchange.done = [block, done = std::move(done)](ExchangeOutcome outcome) {
         StateRead read{ReadOutcome(outcome), std::nullopt};
         if (read.outcome == StateRead::Outcome::Answered) {

@@ -14,8 +14,10 @@ namespace brenvik {
 
 inline constexpr std::chrono::milliseconds kStateReadWait{2000};
 // The shortest answer the console takes: 18 header bytes, the 789 block bytes and the two
-// checksum bytes; the terminator may be missing.
+// checksum bytes; on the LAN the terminator may be missing.
 inline constexpr std::size_t kStateAnswerMinSize = 18 + kMultiviewerStateBlockSize + 2;
+// On the serial line an answer is taken only as a whole frame: the same with its terminator.
+inline constexpr std::size_t kStateFrameMinSize = kStateAnswerMinSize + 1;
 
 // What the link half of a state read brings back.
 struct StateRead {

@@ -19,6 +19,7 @@
 #include "sim/matrix_model.h"
 #include "sim/multiviewer_model.h"
 #include "sim/report_flood.h"
+#include "sim/serial_unit_simulator.h"
 #include "sim/unit_frame.h"
 #include "sim/unit_simulator.h"
 #include "support/await.h"
@@ -640,6 +641,125 @@ TEST_P(MalformedSerialReplyTable, IsSurvivedAndTheUnitIsFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FaultCampaign, MalformedSerialReplyTable, ::testing::ValuesIn(kMalformedFrames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// A real line's pace and noise: the simulated unit on a pseudo-terminal carries its bytes at the
+// line's rate, byte by byte, and may add stray bytes or change some of them on the way. Every read
+// either brings exactly what the unit sent or is reported as not answered; nothing else reaches the
+// record.
+
+struct NoisyLine {
+    const char* name;
+    sim::SerialLineSettings line;
+    bool everyReadExact; // a line that loses nothing: each read must bring the unit's state
+};
+
+void PrintTo(const NoisyLine& row, std::ostream* os) {
+    *os << row.name;
+}
+
+const NoisyLine kNoisyLines[] = {
+    {"PacedAt9600", {9600, {}}, true},
+    {"PacedAt115200", {115200, {}}, true},
+    {"StrayBytesBeforeEveryFrame", {115200, {0.0, 6, 3}}, true},
+    {"OnePercentOfTheBytesChanged", {115200, {0.01, 0, 5}}, false},
+};
+
+class NoisySerialLine : public FaultRow, public ::testing::WithParamInterface<NoisyLine> {
+public:
+    NoisySerialLine() : m_link(test::LoopbackEndpoints(), m_messages) { m_link.SetMode(LinkMode::Serial); }
+    ~NoisySerialLine() override { m_link.AttachSerialPort(nullptr); }
+
+    // The unit on the line, and the console's port open on it at the line's rate.
+    void Open(const sim::UnitConfig& config) {
+        m_unit = std::make_unique<sim::SerialUnitSimulator>(config, GetParam().line);
+        ASSERT_TRUE(m_unit->Start()) << m_unit->StartError();
+        m_link.AttachSerialPort(&m_port);
+        bool opened = false;
+        m_link.RunOnLinkThread([&] { opened = m_port.Open(m_unit->PortPath(), GetParam().line.baud); });
+        ASSERT_TRUE(m_link.WaitUntilIdle(kArrival));
+        ASSERT_TRUE(opened);
+        m_devices.At(0).typeCode = config.typeCode;
+        m_devices.At(0).unitAddress = config.unitAddress;
+        m_devices.SetSelectedIndex(0);
+    }
+
+    test::RecordingMessages m_messages;
+    std::unique_ptr<sim::SerialUnitSimulator> m_unit;
+    CnComm m_port; // before the link, whose thread uses it until the link goes
+    ConsoleLink m_link;
+    DeviceTable m_devices;
+    bool m_locked = false;
+    TaskQueue m_queue;
+};
+
+TEST_P(NoisySerialLine, MatrixPageReadsAreExactOrNotAnswered) {
+    sim::UnitConfig config = Multiviewer({127, 0, 8, 1});
+    config.typeCode = kTypeMatrixSwitcher;
+    ASSERT_NO_FATAL_FAILURE(Open(config));
+    auto& model = *static_cast<sim::MatrixModel*>(m_unit->Unit().Behaviour());
+    MatrixSession session(m_link, m_devices, m_locked, m_queue);
+    int exact = 0;
+    for (std::uint8_t read = 1; read <= 4; ++read) {
+        sim::MatrixSettings sent;
+        m_unit->Simulator().Invoke([&] {
+            model.Settings().routing.fill(read);
+            model.Settings().backlightTime = read;
+            model.Settings().backlightBrightness = static_cast<std::uint8_t>(20 * read);
+            sent = model.Settings();
+        });
+        const MatrixRouting before = session.Model().statusRouting;
+        std::optional<bool> ran;
+        session.ReadUnit({}, [&ran](bool r) { ran = r; });
+        ASSERT_TRUE(m_queue.RunUntil([&ran] { return ran.has_value(); }, kArrival));
+        const MatrixModel& got = session.Model();
+        const bool routingExact = got.statusRouting == sent.routing;
+        const bool backlightExact =
+            got.backlightTime == sent.backlightTime && got.backlightBrightness == sent.backlightBrightness;
+        EXPECT_TRUE(routingExact || got.statusRouting == before) << "read " << int{read};
+        EXPECT_TRUE(backlightExact || (got.backlightTime == 0 && got.backlightBrightness == 0))
+            << "read " << int{read};
+        exact += routingExact && backlightExact ? 1 : 0;
+    }
+    if (GetParam().everyReadExact) {
+        EXPECT_EQ(exact, 4);
+    }
+    std::printf("[ line     ] %s: %d of 4 matrix reads exact, the rest not answered\n", GetParam().name, exact);
+}
+
+TEST_P(NoisySerialLine, MultiviewerStateReadsAreExactOrNotAnswered) {
+    ASSERT_NO_FATAL_FAILURE(Open(Multiviewer({127, 0, 8, 2})));
+    auto& model = *static_cast<sim::MultiviewerModel*>(m_unit->Unit().Behaviour());
+    int exact = 0;
+    for (const std::uint8_t layout : {40, 92, 160}) {
+        StateBlock sent{};
+        m_unit->Simulator().Invoke([&] {
+            model.Settings().layoutCode = layout;
+            sent = sim::EncodeStateBlock(model.Settings());
+        });
+        const auto read = test::Await<StateRead>(
+            [&](auto done) { QueryUnitState(m_link, m_devices.Selected(), {}, std::move(done), 1500ms); });
+        ASSERT_TRUE(read);
+        if (read->outcome == StateRead::Outcome::Answered) {
+            EXPECT_EQ(read->block, sent) << "layout " << int{layout};
+            ++exact;
+        } else {
+            EXPECT_EQ(read->outcome, StateRead::Outcome::TimedOut) << "layout " << int{layout};
+        }
+    }
+    if (GetParam().everyReadExact) {
+        EXPECT_EQ(exact, 3);
+    }
+    // The line works on: a command still reaches the unit.
+    const std::size_t before = m_unit->Unit().ReceivedCount();
+    EXPECT_TRUE(m_link.Send(m_devices.Selected(),
+                            BuildFrame(kTypeMultiviewer, 0x01, 0, mv_opcode::kSetBorder, std::array<std::uint8_t, 1>{1})));
+    EXPECT_TRUE(m_unit->Unit().WaitForReceived(before + 1, kArrival));
+    std::printf("[ line     ] %s: %d of 3 state reads exact, the rest not answered\n", GetParam().name, exact);
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultCampaign, NoisySerialLine, ::testing::ValuesIn(kNoisyLines),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <fstream>
-#include <future>
 #include <thread>
 
 namespace brenvik {
@@ -294,6 +293,18 @@ TEST_F(SerialLink, UnaskedBytesAreDrainedBeforeTheFrameIsWritten) {
     ASSERT_FALSE(m_port.Log().empty());
     EXPECT_EQ(m_port.Log().back(), "write 20");
     EXPECT_EQ(m_port.Log().front().rfind("read", 0), 0u);
+}
+
+// While an exchange waits on a quiet line the port is looked at once, not on a timer: the line's
+// own readiness wakes the wait.
+TEST_F(SerialLink, AQuietLineIsLookedAtOnlyWhenItBringsBytes) {
+    const auto outcome = test::Await<ExchangeOutcome>([&](auto done) {
+        m_link.StartExchange(DeviceEntry{}, Exchange{kQuery, false, {}, 300ms, {}, 300ms, done}, {});
+    });
+    EXPECT_EQ(outcome, ExchangeOutcome::WindowEnded);
+    // One look before the write drains the line, one as the exchange begins, at most one as its
+    // window ends; a 10 ms poll looked 30 times.
+    EXPECT_LE(m_port.Looks(), 3);
 }
 
 TEST_F(SerialLink, ExchangesNeedAUnitAndAnOpenPort) {

@@ -65,6 +65,13 @@ public:
         m_pieces.assign(m_script.begin(), m_script.end());
         return FakeSerialPort::Write(bytes, count);
     }
+    // The next piece is on its way as long as one is left.
+    platform::SerialWaitResult WaitForInput(std::chrono::milliseconds timeout, const WakeupEvent& wakeup) override {
+        if (m_answering && !m_pieces.empty()) {
+            return platform::SerialWaitResult::Input;
+        }
+        return FakeSerialPort::WaitForInput(timeout, wakeup);
+    }
 
 private:
     std::vector<Frame> m_script;

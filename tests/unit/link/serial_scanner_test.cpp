@@ -18,7 +18,7 @@ ScanLog Scan(const Frame& stream, std::uint8_t acceptedOpcode) {
     ScanLog log;
     log.ended = ScanSerialFrames(stream, [&](std::span<const std::uint8_t> frame) {
         log.seen.emplace_back(frame.begin(), frame.end());
-        return frame[frame_offset::kOpcode] == acceptedOpcode;
+        return frame[frame_offset::kOpcode] == acceptedOpcode ? ScanStep::Taken : ScanStep::PassedOver;
     });
     return log;
 }
@@ -104,6 +104,46 @@ TEST(SerialScannerPasses, UsesBothLengthBytes) {
     EXPECT_TRUE(log.ended);
     ASSERT_EQ(log.seen.size(), 1u);
     EXPECT_EQ(log.seen[0].size(), 300u);
+}
+
+// A reply is the first whole frame of the queried unit with the query's opcode that adds up,
+// wherever it begins; nothing else is ever taken for it.
+TEST(FindSerialReply, TakesOnlyTheUnitsWholeReply) {
+    const std::array<std::uint8_t, 4> data{0x00, 0x11, 0x22, 0x33};
+    const Frame reply = BuildFrame(0xA1, 0x01, 0, 0x0A, data);
+    Frame spoilt = reply;
+    spoilt[18] ^= 0x40;
+    // A false start whose length, read from noise, puts its "terminator" on the reply's own: taken
+    // as one candidate, it would hide the reply inside it.
+    const Frame reachingIn = Concat({WithLength(Frame{0xA5, 0x6C, 0x00, 0x00, 0xA1, 0x01},
+                                                static_cast<std::uint16_t>(6 + reply.size())),
+                                     reply});
+    const SerialReplyMatch match{0x0A, 0xA1, 0x01, kFrameOverhead};
+    const struct {
+        const char* name;
+        Frame received;
+        SerialReplyMatch match;
+        bool found;
+    } cases[] = {
+        {"Alone", reply, match, true},
+        {"StrayBytesFirst", Concat({Frame{0x00, 0xA5, 0x13, 0xAE}, reply}), match, true},
+        {"FalseStartReachingIntoTheReply", reachingIn, match, true},
+        {"SpoiltCopyFirst", Concat({spoilt, reply}), match, true},
+        {"UnaskedFrameFirst", Concat({kOther, reply}), match, true},
+        {"SpoiltOnly", spoilt, match, false},
+        {"OneByteShort", Frame(reply.begin(), reply.end() - 1), match, false},
+        {"AnotherOpcode", reply, {0x53, 0xA1, 0x01, kFrameOverhead}, false},
+        {"AnotherTypeCode", reply, {0x0A, 0x82, 0x01, kFrameOverhead}, false},
+        {"AnotherUnitAddress", reply, {0x0A, 0xA1, 0x02, kFrameOverhead}, false},
+        {"ShorterThanTheReplyMustBe", reply, {0x0A, 0xA1, 0x01, reply.size() + 1}, false},
+    };
+    for (const auto& c : cases) {
+        const auto found = FindSerialReply(c.received, c.match);
+        ASSERT_EQ(found.has_value(), c.found) << c.name;
+        if (found) {
+            EXPECT_EQ(Frame(found->begin(), found->end()), reply) << c.name;
+        }
+    }
 }
 
 } // namespace

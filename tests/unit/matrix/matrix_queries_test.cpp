@@ -94,25 +94,62 @@ TEST_F(MatrixQueryTest, LanTakesOnlyTheQueriedUnitsWholeReply) {
     EXPECT_EQ(m_read->reply->routing, kRouting);
 }
 
-// The serial line takes the reply once 62 bytes are there; another opcode ends it without one.
-TEST_F(MatrixQueryTest, SerialTakesTheReplyAtSixtyTwoBytes) {
-    Start(LinkMode::Serial);
-    EXPECT_EQ(m_link.exchange->request,
-              test::Hex("A5 6C 14 00 82 01 00 00 00 00 00 00 00 00 00 00 53 FB 01 AE"));
-    const Frame reply = StateReply(kRouting, 0, 6, u"Abc");
-    EXPECT_FALSE(m_link.exchange->takeStream(Cut(reply, 61)));
-    EXPECT_TRUE(m_link.exchange->takeStream(Cut(reply, 62)));
-    m_link.exchange->done(ExchangeOutcome::Completed);
-    ASSERT_TRUE(m_read && m_read->reply);
-    EXPECT_EQ(m_read->reply->name, u"Abc");
+// The serial line takes the reply once its frame is whole and adds up, wherever it begins; stray
+// bytes, an unasked frame and a spoilt one before it are passed over.
+TEST_F(MatrixQueryTest, SerialTakesTheUnitsWholeReplyWhereverItBegins) {
+    const Frame reply = test::OnTheLine(StateReply(kRouting, 0, 6, u"Abc"));
+    Frame spoilt = reply;
+    spoilt[20] ^= 0x01;
+    Frame otherUnit = test::OnTheLine(StateReply({9, 9, 9, 9, 9, 9, 9, 9}, 0, 0), 0x02);
+    const Frame backlight = test::OnTheLine(BacklightReplyBytes(1, 1));
+    const struct {
+        const char* name;
+        Frame before;
+    } cases[] = {
+        {"Alone", {}},
+        {"StrayBytes", {0x00, 0xA5, 0x13, 0xAE}},
+        {"FalseStart", {0xA5, 0x6C, 0x40, 0x00, 0x82, 0x01}},
+        {"SpoiltReply", spoilt},
+        {"AnotherUnitsReply", otherUnit},
+        {"AnotherQuerysReply", backlight},
+    };
+    for (const auto& c : cases) {
+        Start(LinkMode::Serial);
+        EXPECT_EQ(m_link.exchange->request,
+                  test::Hex("A5 6C 14 00 82 01 00 00 00 00 00 00 00 00 00 00 53 FB 01 AE"));
+        Frame line = c.before;
+        line.insert(line.end(), reply.begin(), reply.end());
+        // Two bytes short the frame is not whole yet, nor one short.
+        EXPECT_FALSE(m_link.exchange->takeStream(Cut(line, line.size() - 2))) << c.name;
+        EXPECT_FALSE(m_link.exchange->takeStream(Cut(line, line.size() - 1))) << c.name;
+        EXPECT_TRUE(m_link.exchange->takeStream(line)) << c.name;
+        m_link.exchange->done(ExchangeOutcome::Completed);
+        ASSERT_TRUE(m_read && m_read->reply) << c.name;
+        EXPECT_EQ(m_read->reply->routing, kRouting) << c.name;
+        EXPECT_EQ(m_read->reply->name, u"Abc") << c.name;
+    }
+}
 
+// The state reply's last two bytes come late: the state query waits for them, and the backlight
+// query after it still finds its reply behind them.
+TEST_F(MatrixQueryTest, SerialStateReplyArrivingLateLeavesTheBacklightReplyWhole) {
     Start(LinkMode::Serial);
-    Frame other = reply;
-    other[16] = 0x50;
-    EXPECT_TRUE(m_link.exchange->takeStream(other));
+    const Frame reply = test::OnTheLine(StateReply(kRouting, 0, 0));
+    EXPECT_FALSE(m_link.exchange->takeStream(Cut(reply, 62)));
+
+    DeviceEntry unit;
+    unit.typeCode = kTypeMatrixSwitcher;
+    unit.unitAddress = 1;
+    std::optional<BacklightRead> read;
+    QueryBacklight(m_link, unit, {}, [&read](BacklightRead r) { read = r; });
+    Frame line(reply.end() - 2, reply.end());
+    const Frame backlight = test::OnTheLine(BacklightReplyBytes(3, 75));
+    line.insert(line.end(), backlight.begin(), backlight.end());
+    EXPECT_TRUE(m_link.exchange->takeStream(line));
     m_link.exchange->done(ExchangeOutcome::Completed);
-    ASSERT_TRUE(m_read && m_read->ran);
-    EXPECT_FALSE(m_read->reply);
+    ASSERT_TRUE(read && read->reply);
+    EXPECT_EQ(read->reply->time, 3);
+    EXPECT_EQ(read->reply->brightness, 75);
 }
 
 TEST_F(MatrixQueryTest, WhetherTheQueryRanByOutcome) {

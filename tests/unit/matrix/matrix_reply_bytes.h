@@ -39,4 +39,20 @@ inline Frame BacklightReplyBytes(std::uint8_t time, std::uint8_t brightness) {
     return reply;
 }
 
+// A reply as the unit at `unitAddress` sends it on the serial line: a whole frame that adds up.
+inline Frame OnTheLine(Frame reply, std::uint8_t unitAddress = 0x01) {
+    reply[frame_offset::kSync1] = kSync1;
+    reply[frame_offset::kSync2] = kSync2;
+    reply[frame_offset::kLength] = static_cast<std::uint8_t>(reply.size() & 0xFF);
+    reply[frame_offset::kLength + 1] = static_cast<std::uint8_t>(reply.size() >> 8);
+    reply[frame_offset::kTypeCode] = kTypeMatrixSwitcher;
+    reply[frame_offset::kUnitAddress] = unitAddress;
+    const std::size_t checksumAt = reply.size() - 3;
+    const std::uint16_t checksum = FrameChecksum(std::span(reply).first(checksumAt));
+    reply[checksumAt] = static_cast<std::uint8_t>(checksum & 0xFF);
+    reply[checksumAt + 1] = static_cast<std::uint8_t>(checksum >> 8);
+    reply.back() = kTerminator;
+    return reply;
+}
+
 } // namespace brenvik::test

@@ -155,6 +155,14 @@ public:
         m_input.insert(m_input.end(), m_answer.begin(), m_answer.end());
         return count;
     }
+    // The answer is all there the moment the query is written.
+    platform::SerialWaitResult WaitForInput(std::chrono::milliseconds timeout, const WakeupEvent& wakeup) override {
+        if (!m_input.empty()) {
+            return platform::SerialWaitResult::Input;
+        }
+        return platform::WaitWakeup(wakeup.Handle(), timeout) ? platform::SerialWaitResult::Woken
+                                                              : platform::SerialWaitResult::TimedOut;
+    }
 
     bool m_open = true;
     std::vector<std::uint8_t> m_answer;
@@ -162,18 +170,69 @@ public:
     std::vector<std::uint8_t> m_written;
 };
 
-TEST_F(StateReadLan, SerialTakesTheFirst809BytesWhateverTheyAre) {
-    Frame answer = Answer(900, 77, 0x33, 0x00);
-    AnsweringSerialPort port(answer);
-    port.m_input.assign(5, 0xEE); // sent unasked: drained before the query
-    m_link.AttachSerialPort(&port);
-    m_link.SetMode(LinkMode::Serial);
-    const StateRead read = Query(m_link, m_unit);
-    m_link.AttachSerialPort(nullptr);
-    ASSERT_TRUE(m_link.WaitUntilIdle(2000ms));
-    EXPECT_EQ(port.m_written, BuildFrame(kTypeMultiviewer, 0x01, 0, 0x0A));
-    ASSERT_EQ(read.outcome, StateRead::Outcome::Answered);
-    EXPECT_EQ((*read.block)[0], 77);
+// The unit's whole answer as it sends it on the line: its block starts with `firstBlockByte`.
+Frame SerialAnswer(std::uint8_t firstBlockByte) {
+    std::vector<std::uint8_t> data(1 + kMultiviewerStateBlockSize, 0x00); // offset 17, then the block
+    data[1] = firstBlockByte;
+    return BuildFrame(kTypeMultiviewer, 0x01, 0, 0x0A, data);
+}
+
+Frame Concat(std::initializer_list<Frame> parts) {
+    Frame all;
+    for (const Frame& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// Line noise, a false start and a report the unit sent unasked come before the answer; the answer
+// is found past them, and no field shifts.
+TEST_F(StateReadLan, SerialFindsTheUnitsAnswerPastWhatComesBeforeIt) {
+    const Frame report = BuildFrame(kTypeMultiviewer, 0x01, 0, 0x33, std::array<std::uint8_t, 2>{0, 40});
+    Frame spoilt = SerialAnswer(55);
+    spoilt[400] ^= 0x10;
+    const struct {
+        const char* name;
+        Frame before;
+    } cases[] = {
+        {"FourStrayBytes", {0x00, 0xFF, 0x13, 0x37}},
+        {"FalseStart", {0xA5, 0x6C, 0x14, 0x00, 0xA1}},
+        {"UnaskedReport", report},
+        {"SpoiltAnswer", spoilt},
+    };
+    for (const auto& c : cases) {
+        AnsweringSerialPort port(Concat({c.before, SerialAnswer(77)}));
+        port.m_input.assign(5, 0xEE); // sent unasked: drained before the query
+        m_link.AttachSerialPort(&port);
+        m_link.SetMode(LinkMode::Serial);
+        const StateRead read = Query(m_link, m_unit);
+        m_link.AttachSerialPort(nullptr);
+        ASSERT_TRUE(m_link.WaitUntilIdle(2000ms));
+        EXPECT_EQ(port.m_written, BuildFrame(kTypeMultiviewer, 0x01, 0, 0x0A)) << c.name;
+        ASSERT_EQ(read.outcome, StateRead::Outcome::Answered) << c.name;
+        EXPECT_EQ((*read.block)[0], 77) << c.name;
+    }
+}
+
+// Bytes that are no whole answer of this unit are never taken for one: the read times out.
+TEST_F(StateReadLan, SerialTakesNothingButTheUnitsWholeAnswer) {
+    const Frame answer = SerialAnswer(77);
+    const struct {
+        const char* name;
+        Frame bytes;
+    } cases[] = {
+        {"First809BytesOfAnotherFrame", Answer(900, 77, 0x33, 0x00)},
+        {"AnotherUnitsAnswer", BuildFrame(kTypeMultiviewer, 0x02, 0, 0x0A, std::vector<std::uint8_t>(790, 0x00))},
+        {"AnswerWithoutItsTerminator", Frame(answer.begin(), answer.end() - 1)},
+    };
+    for (const auto& c : cases) {
+        AnsweringSerialPort port(c.bytes);
+        m_link.AttachSerialPort(&port);
+        m_link.SetMode(LinkMode::Serial);
+        EXPECT_EQ(Query(m_link, m_unit, {}, 100ms).outcome, StateRead::Outcome::TimedOut) << c.name;
+        m_link.AttachSerialPort(nullptr);
+        ASSERT_TRUE(m_link.WaitUntilIdle(2000ms));
+    }
 }
 
 TEST_F(StateReadLan, SerialShortAnswerTimesOutAndClosedPortSendsNothing) {
