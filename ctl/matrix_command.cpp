@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 namespace brenvik::ctl {
@@ -28,8 +29,12 @@ struct MatrixRun {
         devices.SetSelectedIndex(0);
     }
 
-    int Routed(RoutingOutcome outcome) {
-        if (outcome != RoutingOutcome::Sent || !session.Flush() || session.LinkComplained()) {
+    // Starts a routing command and waits until the link has sent its text or dropped it.
+    int Routed(const std::function<void(MatrixSession::RoutingDone)>& route) {
+        std::optional<RoutingOutcome> outcome;
+        route([&outcome](RoutingOutcome ended) { outcome = ended; });
+        queue.RunUntil([&outcome] { return outcome.has_value(); }, kLinkReportBound);
+        if (outcome != RoutingOutcome::Sent || session.LinkComplained()) {
             context.err << "brenvik-ctl: the routing could not be sent\n";
             return kExitNoAnswer;
         }
@@ -85,15 +90,23 @@ MatrixOutputs Outputs(const std::string& list) {
 Action Route(CommandWords& words) {
     const std::string first = words.Next("input or one-to-one");
     if (first == "one-to-one") {
-        return [](MatrixRun& run) { return run.Routed(run.matrix.OneToOne()); };
+        return [](MatrixRun& run) {
+            return run.Routed([&run](MatrixSession::RoutingDone done) { run.matrix.OneToOne(std::move(done)); });
+        };
     }
     const auto input = static_cast<std::uint8_t>(CommandWords::Number(first, 1, kPorts, "input"));
     const std::string outputs = words.Next("outputs (e.g. 1,4,8 or all)");
     if (outputs == "all") {
-        return [input](MatrixRun& run) { return run.Routed(run.matrix.OneToAll(input)); };
+        return [input](MatrixRun& run) {
+            return run.Routed(
+                [&run, input](MatrixSession::RoutingDone done) { run.matrix.OneToAll(input, std::move(done)); });
+        };
     }
     const MatrixOutputs set = Outputs(outputs);
-    return [input, set](MatrixRun& run) { return run.Routed(run.matrix.Apply(input, set)); };
+    return [input, set](MatrixRun& run) {
+        return run.Routed(
+            [&run, input, set](MatrixSession::RoutingDone done) { run.matrix.Apply(input, set, std::move(done)); });
+    };
 }
 
 std::string BacklightTimeName(std::uint8_t value) {

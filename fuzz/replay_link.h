@@ -15,7 +15,12 @@ public:
     explicit ReplayLink(LinkMode mode) : m_mode(mode) {}
 
     LinkMode Mode() const override { return m_mode; }
-    bool Send(const std::optional<DeviceEntry>&, Frame) override { return true; }
+    bool Send(const std::optional<DeviceEntry>&, Frame, SendDone sent = {}) override {
+        if (sent) {
+            sent(true);
+        }
+        return true;
+    }
     void StartExchange(const std::optional<DeviceEntry>&, Exchange exchange, std::stop_token) override {
         m_exchange = std::move(exchange);
     }

@@ -23,7 +23,7 @@ void ConsoleLink::AttachSerialPort(SerialPortLink* port, std::function<void()> a
     }
 }
 
-bool ConsoleLink::Send(const std::optional<DeviceEntry>& unit, Frame bytes) {
+bool ConsoleLink::Send(const std::optional<DeviceEntry>& unit, Frame bytes, SendDone sent) {
     LinkTransport& transport = Current();
     if (!transport.AcceptsSend(unit)) {
         return false;
@@ -33,6 +33,7 @@ bool ConsoleLink::Send(const std::optional<DeviceEntry>& unit, Frame bytes) {
     operation.transport = &transport;
     operation.unit = unit;
     operation.bytes = std::move(bytes);
+    operation.sent = std::move(sent);
     m_thread.Queue(std::move(operation));
     return true;
 }

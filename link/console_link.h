@@ -33,7 +33,7 @@ public:
     // state, or a measurement of the thread).
     void RunOnLinkThread(std::function<void()> task);
 
-    bool Send(const std::optional<DeviceEntry>& unit, Frame bytes) override;
+    bool Send(const std::optional<DeviceEntry>& unit, Frame bytes, SendDone sent = {}) override;
     void StartExchange(const std::optional<DeviceEntry>& unit, Exchange exchange, std::stop_token cancel) override;
     std::optional<StatusSocket> OpenStatusSocket(const std::optional<DeviceEntry>& unit) override;
 

@@ -19,6 +19,12 @@ void Finish(const Exchange& exchange, ExchangeOutcome outcome) {
     }
 }
 
+void Report(const LinkOperation& send, bool sent) {
+    if (send.sent) {
+        send.sent(sent);
+    }
+}
+
 } // namespace
 
 LinkThread::LinkThread() : m_thread([this](std::stop_token stop) { Run(stop); }) {}
@@ -84,12 +90,15 @@ void LinkThread::Carry(LinkOperation& operation, const std::stop_token& stop) {
     case LinkOperation::Kind::Task:
         operation.task();
         break;
-    case LinkOperation::Kind::Send:
+    case LinkOperation::Kind::Send: {
+        bool sent = false;
         if (PaceUntilFree(stop)) {
-            operation.transport->Send(operation.unit, operation.bytes);
+            sent = operation.transport->Send(operation.unit, operation.bytes);
             MarkFrameSent(*operation.transport);
         }
+        Report(operation, sent);
         break;
+    }
     case LinkOperation::Kind::Exchange:
         RunExchange(operation, stop);
         break;
@@ -159,7 +168,7 @@ std::optional<LinkThread::Clock::time_point> LinkThread::CarrySends(OpenExchange
         LinkOperation send = std::move(*next);
         m_queue.erase(next);
         lock.unlock();
-        open.Send(send.unit, send.bytes);
+        Report(send, open.Send(send.unit, send.bytes));
         MarkFrameSent(transport);
     }
 }
@@ -189,13 +198,16 @@ void LinkThread::StopAndFlush() {
         case LinkOperation::Kind::Task:
             operation->task();
             break;
-        case LinkOperation::Kind::Send:
+        case LinkOperation::Kind::Send: {
+            bool sent = false;
             if (std::max(Clock::now(), m_nextFrameAt) < budgetEnd) {
                 std::this_thread::sleep_until(m_nextFrameAt);
-                operation->transport->Send(operation->unit, operation->bytes);
+                sent = operation->transport->Send(operation->unit, operation->bytes);
                 MarkFrameSent(*operation->transport);
             }
+            Report(*operation, sent);
             break;
+        }
         case LinkOperation::Kind::Exchange:
             Finish(operation->exchange, ExchangeOutcome::Cancelled);
             break;

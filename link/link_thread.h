@@ -23,6 +23,7 @@ struct LinkOperation {
     LinkTransport* transport = nullptr; // Send, Exchange: the medium chosen when it was queued
     std::optional<DeviceEntry> unit;
     Frame bytes;                // Send
+    SendDone sent;              // Send: told whether the bytes went out
     Exchange exchange;          // Exchange
     std::stop_token cancel;     // Exchange
     std::function<void()> task; // Task: a change of the link's own state, in queue order

@@ -49,6 +49,11 @@ struct Exchange {
     std::function<void(ExchangeOutcome)> done;
 };
 
+// Told once, on the link thread, whether a queued frame or text went out: false when the medium
+// dropped it (a LAN socket that could not be bound, a serial port closed meanwhile, the link
+// stopped first). Like every link callback it must only copy data or post.
+using SendDone = std::function<void(bool sent)>;
+
 // The link to the units that every sender, query and search uses. Sends and exchanges are queued
 // and carried out on one link thread in the order they were queued; the caller never waits on the
 // link. Implementations: ConsoleLink (UDP and serial transports) and the tests' recording links.
@@ -63,8 +68,9 @@ public:
     // Queues one frame or routing text for `unit`, paced behind the frames before it. False, with
     // nothing queued, when the link knows already that it cannot address the unit (on the LAN: no
     // unit selected, which tells the operator "Please choose a device", or a unit without an
-    // address). A send that fails later (socket refused, port closed) is dropped without a word.
-    virtual bool Send(const std::optional<DeviceEntry>& unit, Frame bytes) = 0;
+    // address). A send that fails later (socket refused, port closed) is dropped without a word to
+    // the operator; `sent`, when given, hears how it ended (never when Send returns false).
+    virtual bool Send(const std::optional<DeviceEntry>& unit, Frame bytes, SendDone sent = {}) = 0;
 
     // Queues an exchange. `exchange.done` is always called once: on the link thread as the exchange
     // ends (with Cancelled when `cancel` is requested first), or at once on the calling thread with

@@ -16,6 +16,12 @@ constexpr bool IsPort(std::uint8_t number) {
     return number >= 1 && number <= kMatrixPorts;
 }
 
+void End(const MatrixSession::RoutingDone& done, RoutingOutcome outcome) {
+    if (done) {
+        done(outcome);
+    }
+}
+
 } // namespace
 
 // One read of the unit, shared by the results that come back for it.
@@ -154,62 +160,88 @@ void MatrixSession::TakeBacklight(const BacklightRead& backlight) {
     Notify({MatrixField::Backlight});
 }
 
-RoutingOutcome MatrixSession::SendRouting(Frame text) {
-    // The link refuses before queuing what it cannot carry (no unit on the LAN, a closed serial
-    // port); a socket that cannot be bound later drops the text without a word.
-    return m_link.Send(m_devices.Selected(), std::move(text)) ? RoutingOutcome::Sent
-                                                              : RoutingOutcome::LinkUnavailable;
+void MatrixSession::SendRouting(Frame text, std::vector<MatrixChange> changes, RoutingDone done) {
+    // What to tell once the text has gone stays here, on the owning thread; the link hears only
+    // its number and posts back whether the text went.
+    const std::uint64_t number = ++m_routingRuns;
+    m_routings.emplace(number, PendingRouting{std::move(changes), std::move(done)});
+    // The link refuses at once what it cannot address (no unit on the LAN, a closed serial port);
+    // a LAN socket that cannot be bound, or a port closed meanwhile, drops the text on the link
+    // thread, which then says so.
+    const bool queued = m_link.Send(m_devices.Selected(), std::move(text),
+                                    [this, alive = std::weak_ptr<int>(m_alive), gate = m_gate, number](bool sent) {
+                                        gate.Post([this, alive, number, sent] {
+                                            if (alive.lock()) {
+                                                EndRouting(number, sent);
+                                            }
+                                        });
+                                    });
+    if (!queued) {
+        EndRouting(number, false);
+    }
+}
+
+void MatrixSession::EndRouting(std::uint64_t number, bool sent) {
+    const auto found = m_routings.find(number);
+    if (found == m_routings.end()) {
+        return;
+    }
+    const PendingRouting routing = std::move(found->second);
+    m_routings.erase(found);
+    if (sent) {
+        for (const MatrixChange& change : routing.changes) {
+            Notify(change);
+        }
+    }
+    if (routing.done) {
+        routing.done(sent ? RoutingOutcome::Sent : RoutingOutcome::LinkUnavailable);
+    }
 }
 
 bool MatrixSession::SendFrame(Frame frame) {
     return m_link.Send(m_devices.Selected(), std::move(frame));
 }
 
-RoutingOutcome MatrixSession::Apply(std::uint8_t input, MatrixOutputs outputs) {
+void MatrixSession::Apply(std::uint8_t input, MatrixOutputs outputs, RoutingDone done) {
     if (m_locked) {
-        return RoutingOutcome::Locked;
+        return End(done, RoutingOutcome::Locked);
     }
     Frame text = MatrixApplyText(input, outputs);
     if (!IsPort(input) || text.empty()) {
-        return RoutingOutcome::NothingToSend;
+        return End(done, RoutingOutcome::NothingToSend);
     }
+    std::vector<MatrixChange> changes;
     for (std::size_t m = 0; m < kMatrixPorts; ++m) {
         if (outputs.test(m)) {
             m_model.sentRouting[m] = input;
             m_model.statusRouting[m] = input;
+            changes.push_back({MatrixField::Routing, static_cast<int>(m) + 1});
         }
     }
-    for (std::size_t m = 0; m < kMatrixPorts; ++m) {
-        if (outputs.test(m)) {
-            Notify({MatrixField::Routing, static_cast<int>(m) + 1});
-        }
-    }
-    return SendRouting(std::move(text));
+    SendRouting(std::move(text), std::move(changes), std::move(done));
 }
 
-RoutingOutcome MatrixSession::OneToAll(std::uint8_t input) {
+void MatrixSession::OneToAll(std::uint8_t input, RoutingDone done) {
     if (m_locked) {
-        return RoutingOutcome::Locked;
+        return End(done, RoutingOutcome::Locked);
     }
     if (!IsPort(input)) {
-        return RoutingOutcome::NothingToSend;
+        return End(done, RoutingOutcome::NothingToSend);
     }
     m_model.sentRouting.fill(input);
     m_model.statusRouting.fill(input);
-    Notify({MatrixField::Routing, 0});
-    return SendRouting(MatrixOneToAllText(input));
+    SendRouting(MatrixOneToAllText(input), {{MatrixField::Routing, 0}}, std::move(done));
 }
 
-RoutingOutcome MatrixSession::OneToOne() {
+void MatrixSession::OneToOne(RoutingDone done) {
     if (m_locked) {
-        return RoutingOutcome::Locked;
+        return End(done, RoutingOutcome::Locked);
     }
     for (std::size_t m = 0; m < kMatrixPorts; ++m) {
         m_model.sentRouting[m] = static_cast<std::uint8_t>(m + 1);
         m_model.statusRouting[m] = static_cast<std::uint8_t>(m + 1);
     }
-    Notify({MatrixField::Routing, 0});
-    return SendRouting(MatrixOneToOneText());
+    SendRouting(MatrixOneToOneText(), {{MatrixField::Routing, 0}}, std::move(done));
 }
 
 bool MatrixSession::SetBacklightTime(std::uint8_t value) {

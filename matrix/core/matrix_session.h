@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -45,8 +46,10 @@ public:
 // thread, and link results come back to it through the dispatcher. Every send and read goes to the
 // unit the device table has selected at the time of the call.
 //
-// A sender stores what it sends, tells the observers, then queues the bytes; the model keeps what
-// was sent also when the link refuses it, so that the console shows what the operator chose.
+// A sender stores what it sends, then queues the bytes; the model keeps what was sent also when the
+// link cannot carry it. The backlight senders tell the observers at once; a routing command tells
+// them once the link has sent its text, and tells nothing when the text could not go: the page
+// then shows no change, and the model shows the new routing with the next change that is told.
 // Nothing is stored, told or sent while the console is locked.
 //
 // A state reply is applied whole: the status routing, the lock, the address mode, and the name
@@ -78,12 +81,17 @@ public:
     // REFRESH: the state alone, with the same rules.
     void ReadRouting(std::stop_token cancel, std::function<void(bool ran)> done);
 
+    // How a routing command ended, told once on the owning thread: at once when nothing was sent
+    // (Locked, NothingToSend, or LinkUnavailable when the link refused to queue the text), else
+    // once the link has sent the text (Sent) or dropped it (LinkUnavailable). Not told when the
+    // session goes first.
+    using RoutingDone = std::function<void(RoutingOutcome)>;
     // The routing commands: Apply routes `input` to the outputs set, OneToAll to every output,
     // OneToOne every input to the output of its number. Both routings of the outputs concerned
     // take the new input (Routing of each output for Apply, Routing 0 for the other two).
-    RoutingOutcome Apply(std::uint8_t input, MatrixOutputs outputs);
-    RoutingOutcome OneToAll(std::uint8_t input);
-    RoutingOutcome OneToOne();
+    void Apply(std::uint8_t input, MatrixOutputs outputs, RoutingDone done = {});
+    void OneToAll(std::uint8_t input, RoutingDone done = {});
+    void OneToOne(RoutingDone done = {});
     // Backlight time (list position) and brightness (0..100); false when nothing was queued.
     bool SetBacklightTime(std::uint8_t value);
     bool SetBacklightBrightness(std::uint8_t value);
@@ -102,7 +110,14 @@ private:
     void TakeState(const MatrixStateRead& state);
     void TakeBacklight(const BacklightRead& backlight);
     void Notify(MatrixChange change);
-    RoutingOutcome SendRouting(Frame text);
+    // A routing text on its way: what its end tells.
+    struct PendingRouting {
+        std::vector<MatrixChange> changes; // told to the observers once the text went out
+        RoutingDone done;
+    };
+    // Queues the text; once it went out the observers hear `changes`, then `done` the outcome.
+    void SendRouting(Frame text, std::vector<MatrixChange> changes, RoutingDone done);
+    void EndRouting(std::uint64_t number, bool sent);
     bool SendFrame(Frame frame);
 
     UnitLink& m_link;
@@ -116,6 +131,8 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0); // tasks posted back hold a weak copy
     std::stop_source m_reads;                                // the read under way
     std::uint64_t m_readRuns = 0;                            // numbers each read; an older one is dropped
+    std::map<std::uint64_t, PendingRouting> m_routings;      // by number, each until the link tells its end
+    std::uint64_t m_routingRuns = 0;
     // Forwards the caller's cancel of the read under way to m_reads, which the link's exchanges watch.
     std::optional<std::stop_callback<std::function<void()>>> m_forwardCancel;
 };

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -405,7 +406,8 @@ void CClass_matrix_child::OnApply() {
     for (std::size_t m = 0; m < kMatrixPorts; ++m) {
         marked.set(m, page.pendingRouting[m] == page.selectedInput);
     }
-    // The session tells the page of the outputs it routed, which repaints them.
+    // Once the text has gone out the session tells the page of the outputs it routed, which
+    // repaints them; a text that could not go leaves the page as it was.
     m_context.session.Apply(page.selectedInput, marked);
 }
 
@@ -428,14 +430,21 @@ void CClass_matrix_child::OnOneToOne() {
     if (page.highlightedAction != MatrixAction::OneToOne) {
         HighlightAction(MatrixAction::OneToOne);
     }
-    // Once the text is on its way no input stays selected; the rows have been repainted already.
-    if (m_context.session.OneToOne() == RoutingOutcome::Sent) {
-        if (pic::IsPort(page.selectedInput)) {
-            ShowPicture(m_inputs[page.selectedInput - 1U], pic::Key(page.selectedInput, false));
+    // Once the text has gone out no input stays selected; the rows have been repainted already.
+    m_context.session.OneToOne([page = QPointer<CClass_matrix_child>(this)](RoutingOutcome outcome) {
+        if (page && outcome == RoutingOutcome::Sent) {
+            page->UnselectInput();
         }
-        PaintOutputRow(0);
-        page.selectedInput = 0;
+    });
+}
+
+void CClass_matrix_child::UnselectInput() {
+    MatrixPageState& page = m_context.pageState;
+    if (pic::IsPort(page.selectedInput)) {
+        ShowPicture(m_inputs[page.selectedInput - 1U], pic::Key(page.selectedInput, false));
     }
+    PaintOutputRow(0);
+    page.selectedInput = 0;
 }
 
 void CClass_matrix_child::OnBacklightTimeChosen(int position) {

@@ -91,6 +91,8 @@ private:
     // Output `output` (1..8), or every output for 0: its output key and its status key.
     void PaintRouting(int output);
     void PaintOutputRow(std::uint8_t input);
+    // ONE TO ONE went out: no input stays selected, and no output is lit.
+    void UnselectInput();
     void PaintOutputKey(std::size_t index, std::uint8_t input);
     void PaintStatusKey(std::size_t index);
     void HighlightAction(MatrixAction action);

@@ -249,7 +249,8 @@ TEST_F(AccessibleNamesTest, NamesAndDescriptionsFollowTheStateTheFacesShow) {
     QWidget* status = matrix->findChild<QWidget*>(QStringLiteral("1132"));
     EXPECT_EQ(AccessibleText(status, QAccessible::Name), QStringLiteral("Output 5 status: input 2"));
     matrix->OnOneToOne();
-    EXPECT_EQ(AccessibleText(status, QAccessible::Name), QStringLiteral("Output 5 status: input 5"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [status] { return AccessibleText(status, QAccessible::Name) == QStringLiteral("Output 5 status: input 5"); }));
     matrix->SelectInput(3);
     for (const auto& [key, description] : {std::pair{"1056", "selected"}, std::pair{"1055", ""},
                                            std::pair{"1064", "selected"}, std::pair{"1066", ""}}) {

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include "controls/picture_button.h"
+#include "link/platform/udp_socket.h"
 #include "matrix/ui/matrix_page.h"
 #include "matrix/ui/matrix_pictures.h"
 #include "sim/matrix_model.h"
@@ -439,27 +440,53 @@ TEST_F(MatrixPageTest, OutOfRangeValuesShowNothingNew) {
     EXPECT_TRUE(m_window->findChild<QLineEdit*>(QStringLiteral("1147"))->text().isEmpty());
 }
 
-// With the serial line and no port, the queries do not run and routing cannot go: the status row
-// stays as it was after opening, and then shows the routing the operator chose, which the model holds.
-TEST_F(MatrixPageTest, ClosedSerialLineSendsNothingAndShowsTheRoutingChosen) {
-    Open();
-    m_window->State().link.SetMode(LinkMode::Serial);
-    m_window->OpenUnitPage();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Page()->Initialised(); }));
+// Routing that cannot go (the serial line with no port; a LAN whose command port another program
+// holds) leaves both rows as they were: the model holds the routing chosen, and the next reply
+// from the unit shows the unit's own.
+TEST_F(MatrixPageTest, RoutingThatCannotGoLeavesThePageAsItWas) {
     const std::vector<int> grey{175, 177, 179, 181, 183, 185, 187, 189};
-    EXPECT_EQ(Pictures(StatusKey), grey);
-    const std::size_t before = m_simulator->Unit(0).ReceivedCount();
-    Click(InputKey(4));
-    Click(kOneToAll);
-    EXPECT_EQ(Pictures(StatusKey), std::vector<int>(8, Blue(4)));
-    EXPECT_EQ(Pictures(OutputKey), (std::vector<int>{176, 178, 180, 182, 184, 186, 188, 190}));
-    EXPECT_EQ(m_window->State().matrix.Model().statusRouting, (MatrixRouting{4, 4, 4, 4, 4, 4, 4, 4}));
+    const std::vector<int> unitRouting{176, 178, 180, 182, 184, 186, 188, 190};
+    {
+        Open();
+        m_window->State().link.SetMode(LinkMode::Serial);
+        m_window->OpenUnitPage();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Page()->Initialised(); }));
+        EXPECT_EQ(Pictures(StatusKey), grey);
+        const std::size_t before = m_simulator->Unit(0).ReceivedCount();
+        Click(InputKey(4));
+        Click(kOneToAll);
+        EXPECT_EQ(Pictures(StatusKey), grey);
+        EXPECT_EQ(Pictures(OutputKey), grey);
+        EXPECT_EQ(m_window->State().matrix.Model().statusRouting, (MatrixRouting{4, 4, 4, 4, 4, 4, 4, 4}));
 
-    m_window->State().link.SetMode(LinkMode::Lan);
-    Refresh();
-    const std::vector<Frame> received = m_simulator->Unit(0).Received();
-    ASSERT_EQ(received.size(), before + 1);
-    EXPECT_TRUE(IsFrameWithOpcode(received.back(), kQueryState));
+        m_window->State().link.SetMode(LinkMode::Lan);
+        Refresh();
+        EXPECT_EQ(Pictures(StatusKey), unitRouting);
+        const std::vector<Frame> received = m_simulator->Unit(0).Received();
+        ASSERT_EQ(received.size(), before + 1);
+        EXPECT_TRUE(IsFrameWithOpcode(received.back(), kQueryState));
+    }
+    m_window.reset();
+    m_simulator.reset();
+    {
+        Open();
+        EXPECT_EQ(Pictures(StatusKey), unitRouting);
+        const std::size_t before = m_simulator->Unit(0).ReceivedCount();
+        auto holder = UdpSocket::Create();
+        ASSERT_TRUE(holder && holder->Bind(Ipv4Address{{0, 0, 0, 0}, m_endpoints.localPort}));
+        Click(InputKey(6));
+        Click(OutputKey(2));
+        Click(kApply);
+        Click(kOneToOne);
+        // The REFRESH queued behind them ends once the link has dropped both texts.
+        Refresh();
+        EXPECT_EQ(Pictures(StatusKey), unitRouting);
+        EXPECT_EQ(m_window->State().matrixPage.selectedInput, 6);
+        EXPECT_EQ(Picture(InputKey(6)), Blue(6));
+        EXPECT_EQ(m_simulator->Unit(0).ReceivedCount(), before);
+        EXPECT_EQ(m_window->State().matrix.Model().statusRouting, (MatrixRouting{1, 2, 3, 4, 5, 6, 7, 8}));
+        EXPECT_TRUE(m_dialogs.Errors().empty());
+    }
 }
 
 // A reported value that is no input never indexes a picture.

@@ -80,11 +80,15 @@ class RecordingLink : public UnitLink {
 public:
     LinkMode Mode() const override { return LinkMode::Lan; }
 
-    bool Send(const std::optional<DeviceEntry>& to, Frame bytes) override {
+    // Every frame goes out at once.
+    bool Send(const std::optional<DeviceEntry>& to, Frame bytes, SendDone done = {}) override {
         if (!to) {
             return false;
         }
         sent.push_back(std::move(bytes));
+        if (done) {
+            done(true);
+        }
         return true;
     }
 

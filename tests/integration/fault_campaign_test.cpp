@@ -872,6 +872,13 @@ public:
     void WithModel(const std::function<void(sim::MatrixModel&)>& change) {
         m_simulator.Invoke([&] { change(*m_model); });
     }
+    // APPLY of input 3 to `outputs`, once the link has carried or dropped the text.
+    std::optional<RoutingOutcome> Route(MatrixOutputs outputs) {
+        std::optional<RoutingOutcome> outcome;
+        m_matrix.Apply(3, outputs, [&outcome](RoutingOutcome ended) { outcome = ended; });
+        m_queue.RunUntil([&outcome] { return outcome.has_value(); }, kArrival);
+        return outcome;
+    }
 
     Endpoints m_endpoints = test::LoopbackEndpoints();
     sim::UnitSimulator m_simulator{m_endpoints, false};
@@ -921,7 +928,7 @@ TEST_P(MatrixFaultTable, NoReplyIsTakenAndTheUnitIsReadOnceItBehaves) {
     EXPECT_EQ(backlight->reply.has_value(), GetParam().backlightStillWhole);
 
     const std::size_t before = m_simulator.Unit(0).ReceivedCount();
-    ASSERT_EQ(m_matrix.Apply(3, MatrixOutputs{0b1001}), RoutingOutcome::Sent);
+    ASSERT_EQ(Route(0b1001), RoutingOutcome::Sent);
     ASSERT_TRUE(m_simulator.Unit(0).WaitForReceived(before + 1, kArrival));
     WithModel([](sim::MatrixModel& m) {
         ASSERT_FALSE(m.RoutingTexts().empty());
@@ -939,6 +946,21 @@ TEST_P(MatrixFaultTable, NoReplyIsTakenAndTheUnitIsReadOnceItBehaves) {
 
 INSTANTIATE_TEST_SUITE_P(FaultCampaign, MatrixFaultTable, ::testing::ValuesIn(kMatrixFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Another program holds the console's command port: a routing text cannot leave and says so, and
+// the next one goes out once the port is free.
+TEST_F(LanMatrix, RoutingWhileTheCommandPortIsHeldIsReportedUnavailable) {
+    ASSERT_TRUE(m_simulator.Start()) << m_simulator.StartError();
+    {
+        auto holder = UdpSocket::Create();
+        ASSERT_TRUE(holder && holder->Bind(Ipv4Address{{0, 0, 0, 0}, m_endpoints.localPort}));
+        EXPECT_EQ(Route(0b1), RoutingOutcome::LinkUnavailable);
+    }
+    EXPECT_EQ(Route(0b10), RoutingOutcome::Sent);
+    ASSERT_TRUE(m_simulator.Unit(0).WaitForReceived(1, kArrival));
+    WithModel([](sim::MatrixModel& m) { EXPECT_EQ(m.RoutingTexts(), std::vector<std::string>{"3V2."}); });
+    EXPECT_TRUE(m_messages.Errors().empty());
+}
 
 } // namespace
 } // namespace brenvik

@@ -172,9 +172,13 @@ TEST(SerialMatrixSwitcher, RoutingTextsReachTheUnitOverTheLine) {
     bool locked = false;
     TaskQueue queue;
     MatrixSession matrix(link, devices, locked, queue);
-    EXPECT_EQ(matrix.Apply(3, MatrixOutputs("10001001")), RoutingOutcome::Sent);
-    EXPECT_EQ(matrix.OneToAll(5), RoutingOutcome::Sent);
-    EXPECT_EQ(matrix.OneToOne(), RoutingOutcome::Sent);
+    std::vector<RoutingOutcome> outcomes;
+    const auto record = [&outcomes](RoutingOutcome outcome) { outcomes.push_back(outcome); };
+    matrix.Apply(3, MatrixOutputs("10001001"), record);
+    matrix.OneToAll(5, record);
+    matrix.OneToOne(record);
+    ASSERT_TRUE(queue.RunUntil([&] { return outcomes.size() == 3; }, kArrival));
+    EXPECT_EQ(outcomes, std::vector<RoutingOutcome>(3, RoutingOutcome::Sent));
     ASSERT_TRUE(unit.Unit().WaitForReceived(3, kArrival));
     std::vector<std::string> applied;
     unit.Simulator().Invoke(

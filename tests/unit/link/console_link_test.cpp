@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <future>
 #include <thread>
 
 namespace brenvik {
@@ -96,6 +97,9 @@ TEST_F(LanLink, HeldLocalPortDropsCommandsSilentlyAndRefusesExchanges) {
         auto holder = UdpSocket::Create();
         ASSERT_TRUE(holder->Bind(Ipv4Address{{0, 0, 0, 0}, m_endpoints.localPort}));
         EXPECT_TRUE(m_link.Send(m_unit, kQuery));
+        // Whoever asks hears that it did not go.
+        const auto sent = test::Await<bool>([&](auto done) { EXPECT_TRUE(m_link.Send(m_unit, kQuery, done)); });
+        EXPECT_EQ(sent, false);
         const auto outcome = test::Await<ExchangeOutcome>([&](auto done) {
             m_link.StartExchange(m_unit, Exchange{kQuery, false, {}, 100ms, {}, 100ms, done}, {});
         });
@@ -293,6 +297,25 @@ TEST_F(SerialLink, UnaskedBytesAreDrainedBeforeTheFrameIsWritten) {
     ASSERT_FALSE(m_port.Log().empty());
     EXPECT_EQ(m_port.Log().back(), "write 20");
     EXPECT_EQ(m_port.Log().front().rfind("read", 0), 0u);
+}
+
+// A send tells whether it went out: it does on an open port, and not once the port went before
+// the link thread came to it.
+TEST_F(SerialLink, SendsTellWhetherTheyWentOut) {
+    EXPECT_EQ(test::Await<bool>([&](auto done) { EXPECT_TRUE(m_link.Send(std::nullopt, kQuery, done)); }), true);
+    std::promise<void> release;
+    m_link.RunOnLinkThread([held = release.get_future().share()] { held.wait(); });
+    std::optional<bool> sent;
+    std::promise<void> told;
+    EXPECT_TRUE(m_link.Send(std::nullopt, kQuery, [&](bool wentOut) {
+        sent = wentOut;
+        told.set_value();
+    }));
+    m_link.AttachSerialPort(nullptr);
+    release.set_value();
+    ASSERT_EQ(told.get_future().wait_for(kArrival), std::future_status::ready);
+    EXPECT_EQ(sent, false);
+    EXPECT_EQ(m_port.Written(), kQuery);
 }
 
 // While an exchange waits on a quiet line the port is looked at once, not on a timer: the line's

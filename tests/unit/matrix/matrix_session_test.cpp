@@ -61,6 +61,62 @@ struct Rig {
     std::unique_ptr<MatrixSession> session;
 };
 
+// A routing command stores the new routing and queues its text; the observers hear of it, and the
+// caller of the outcome, once the link has sent the text.
+TEST(MatrixSession, RoutingIsToldOnceTheTextWentOut) {
+    const struct {
+        const char* name;
+        std::function<void(MatrixSession&, MatrixSession::RoutingDone)> command;
+        std::vector<MatrixChange> changes;
+        Frame sent;
+        MatrixRouting routing;
+    } cases[] = {
+        {"Apply3To148", [](MatrixSession& s, auto done) { s.Apply(3, 0b10001001, done); },
+         {Routing(1), Routing(4), Routing(8)}, Hex("33 56 31 2C 34 2C 38 2E"), {3, 0, 0, 3, 0, 0, 0, 3}},
+        {"OneToAll5", [](MatrixSession& s, auto done) { s.OneToAll(5, done); }, {Routing(0)},
+         Hex("35 41 6C 6C 2E"), {5, 5, 5, 5, 5, 5, 5, 5}},
+        {"OneToOne", [](MatrixSession& s, auto done) { s.OneToOne(done); }, {Routing(0)}, Hex("41 6C 6C 23 2E"),
+         {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        for (const bool wentOut : {true, false}) {
+            Rig rig;
+            std::vector<RoutingOutcome> outcomes;
+            c.command(*rig.session, [&outcomes](RoutingOutcome outcome) { outcomes.push_back(outcome); });
+            EXPECT_EQ(rig.link.sent, std::vector<Frame>{c.sent}) << c.name;
+            EXPECT_EQ(rig.session->Model().sentRouting, c.routing) << c.name;
+            EXPECT_EQ(rig.session->Model().statusRouting, c.routing) << c.name;
+            EXPECT_TRUE(outcomes.empty()) << c.name;
+            EXPECT_TRUE(rig.observer.changes.empty()) << c.name;
+
+            rig.link.EndSend(wentOut);
+            rig.queue.RunPending();
+            // A text the link dropped (a LAN socket that could not be bound) changes nothing on the
+            // page; the model keeps the routing the operator chose.
+            EXPECT_EQ(outcomes, std::vector<RoutingOutcome>{wentOut ? RoutingOutcome::Sent
+                                                                    : RoutingOutcome::LinkUnavailable})
+                << c.name;
+            EXPECT_EQ(rig.observer.changes, wentOut ? c.changes : std::vector<MatrixChange>{}) << c.name;
+            EXPECT_EQ(rig.session->Model().statusRouting, c.routing) << c.name;
+        }
+    }
+}
+
+TEST(MatrixSession, RoutingThatCannotGoIsToldAtOnce) {
+    Rig rig;
+    std::vector<RoutingOutcome> outcomes;
+    const auto record = [&outcomes](RoutingOutcome outcome) { outcomes.push_back(outcome); };
+    rig.session->Apply(3, 0, record);
+    rig.session->Apply(9, 0b1, record);
+    rig.link.refuseSends = true;
+    rig.session->OneToAll(2, record);
+    EXPECT_EQ(outcomes, (std::vector<RoutingOutcome>{RoutingOutcome::NothingToSend, RoutingOutcome::NothingToSend,
+                                                     RoutingOutcome::LinkUnavailable}));
+    EXPECT_TRUE(rig.link.sent.empty());
+    EXPECT_EQ(rig.session->Model().statusRouting, (MatrixRouting{2, 2, 2, 2, 2, 2, 2, 2}));
+    EXPECT_TRUE(rig.observer.changes.empty());
+}
+
 TEST(MatrixSession, SendersStoreTellThenSend) {
     const struct {
         const char* name;
@@ -70,30 +126,6 @@ TEST(MatrixSession, SendersStoreTellThenSend) {
         Frame sent; // empty: nothing
         MatrixModel model;
     } cases[] = {
-        {"Apply3To148",
-         [](MatrixSession& s) { return s.Apply(3, 0b10001001) == RoutingOutcome::Sent; },
-         true,
-         {Routing(1), Routing(4), Routing(8)},
-         Hex("33 56 31 2C 34 2C 38 2E"),
-         {{3, 0, 0, 3, 0, 0, 0, 3}, {3, 0, 0, 3, 0, 0, 0, 3}, 0, 0}},
-        {"ApplyNothing",
-         [](MatrixSession& s) { return s.Apply(3, 0) == RoutingOutcome::Sent; },
-         false,
-         {},
-         {},
-         {}},
-        {"OneToAll5",
-         [](MatrixSession& s) { return s.OneToAll(5) == RoutingOutcome::Sent; },
-         true,
-         {Routing(0)},
-         Hex("35 41 6C 6C 2E"),
-         {{5, 5, 5, 5, 5, 5, 5, 5}, {5, 5, 5, 5, 5, 5, 5, 5}, 0, 0}},
-        {"OneToOne",
-         [](MatrixSession& s) { return s.OneToOne() == RoutingOutcome::Sent; },
-         true,
-         {Routing(0)},
-         Hex("41 6C 6C 23 2E"),
-         {{1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}, 0, 0}},
         {"BacklightTime",
          [](MatrixSession& s) { return s.SetBacklightTime(4); },
          true,
@@ -143,9 +175,12 @@ TEST(MatrixSession, LockedSessionStoresTellsAndSendsNothing) {
     Rig rig;
     rig.locked = true;
     MatrixSession& session = *rig.session;
-    EXPECT_EQ(session.Apply(3, 0b1), RoutingOutcome::Locked);
-    EXPECT_EQ(session.OneToAll(3), RoutingOutcome::Locked);
-    EXPECT_EQ(session.OneToOne(), RoutingOutcome::Locked);
+    std::vector<RoutingOutcome> outcomes;
+    const auto record = [&outcomes](RoutingOutcome outcome) { outcomes.push_back(outcome); };
+    session.Apply(3, 0b1, record);
+    session.OneToAll(3, record);
+    session.OneToOne(record);
+    EXPECT_EQ(outcomes, std::vector<RoutingOutcome>(3, RoutingOutcome::Locked));
     EXPECT_FALSE(session.SetBacklightTime(2));
     EXPECT_FALSE(session.SetBacklightBrightness(20));
     session.MoveBacklightBrightness(30);
@@ -157,17 +192,6 @@ TEST(MatrixSession, LockedSessionStoresTellsAndSendsNothing) {
     EXPECT_EQ(session.Model().backlightTime, 0);
     EXPECT_EQ(session.Model().backlightBrightness, 0);
     EXPECT_EQ(session.Name(), std::nullopt);
-}
-
-// A text the link refuses still leaves the routing the operator chose in the model, and the
-// observers hear of it, so the console shows it.
-TEST(MatrixSession, RefusedTextKeepsTheRoutingAndTellsTheObservers) {
-    Rig rig;
-    rig.link.refuseSends = true;
-    EXPECT_EQ(rig.session->OneToAll(2), RoutingOutcome::LinkUnavailable);
-    EXPECT_TRUE(rig.link.sent.empty());
-    EXPECT_EQ(rig.session->Model().statusRouting, (MatrixRouting{2, 2, 2, 2, 2, 2, 2, 2}));
-    EXPECT_EQ(rig.observer.changes, std::vector<MatrixChange>{Routing(0)});
 }
 
 // Opening: the backlight starts from zero, both replies are applied on the owning thread, each
