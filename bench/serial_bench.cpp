@@ -140,7 +140,8 @@ Tally MultiviewerReads(unsigned baud, sim::LineNoiseSettings noise, int reads) {
     }
     auto& model = *static_cast<sim::MultiviewerModel*>(line.unit.Unit().Behaviour());
     MultiviewerSession session(line.link, line.devices, line.locked, line.ui);
-    const Clock::duration lineTime = LineTime(kRequestBytes + kStateAnswerBytes, baud);
+    // The stray bytes the line adds before the answer take their line time too.
+    const Clock::duration lineTime = LineTime(kRequestBytes + noise.strayBytes + kStateAnswerBytes, baud);
     std::mt19937 random(baud);
     for (int i = 0; i < reads; ++i) {
         // A different state each time, so that a read that kept the last one is no exact read.
@@ -181,8 +182,8 @@ Tally MatrixReads(unsigned baud, sim::LineNoiseSettings noise, int reads) {
     }
     auto& model = *static_cast<sim::MatrixModel*>(line.unit.Unit().Behaviour());
     MatrixSession session(line.link, line.devices, line.locked, line.ui);
-    const Clock::duration lineTime =
-        LineTime(kRequestBytes + kMatrixStateBytes + kRequestBytes + kBacklightBytes, baud);
+    const Clock::duration lineTime = LineTime(
+        kRequestBytes + noise.strayBytes + kMatrixStateBytes + kRequestBytes + noise.strayBytes + kBacklightBytes, baud);
     std::mt19937 random(baud);
     for (int i = 0; i < reads; ++i) {
         sim::MatrixSettings sent;

@@ -22,7 +22,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Each process looks for the unit's ports from a start of its own, so that serial units started at
+// the same moment by test programs running side by side do not both find the same ports free.
 constexpr std::uint16_t kFirstUnitPort = 53000;
+constexpr unsigned kUnitPortStarts = 500;
 constexpr std::int64_t kBitsPerByte = 10; // start bit, 8 data bits, stop bit
 constexpr std::size_t kLengthEnd = frame_offset::kLength + 2;
 // A paced line hands over what is due at most this often: fine enough that a reply's last bytes
@@ -67,7 +70,8 @@ bool SerialUnitSimulator::OpenLine() {
 }
 
 bool SerialUnitSimulator::Start() {
-    const std::optional<Endpoints> endpoints = LoopbackEndpoints(kFirstUnitPort);
+    const std::optional<Endpoints> endpoints =
+        LoopbackEndpoints(static_cast<std::uint16_t>(kFirstUnitPort + 3 * (static_cast<unsigned>(getpid()) % kUnitPortStarts)));
     if (!endpoints) {
         m_startError = "no free loopback ports for the unit behind the serial line";
         return false;

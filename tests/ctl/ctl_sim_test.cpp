@@ -410,6 +410,8 @@ TEST_F(CtlAgainstUnits, WatchShowsEachReportUntilStopped) {
 // --serial carries the same commands, queries and search over the line, with link byte 0.
 TEST(CtlOverSerialLine, CommandsQueriesAndSearch) {
     sim::UnitConfig config;
+    // An address of its own inside: the units of the LAN tests running beside it use 127.0.0.2.
+    config.address = {127, 0, 6, 9};
     config.typeCode = kTypeMultiviewer;
     config.unitId = {0x11, 0x22, 0x33, 0x44};
     config.modelName = Bytes("16CH Monitorgrid");
