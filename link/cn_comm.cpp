@@ -9,6 +9,8 @@ namespace {
 constexpr std::chrono::milliseconds kUnreadRecheck{10};
 // A write may take 1 ms per byte on top of this before it gives up.
 constexpr std::chrono::milliseconds kWriteBudget{10000};
+// The longest a close waits for the bytes written to leave.
+constexpr std::chrono::milliseconds kCloseBudget{500};
 
 std::size_t CharacterCount(const std::string& utf8) {
     std::size_t count = 0;
@@ -36,7 +38,8 @@ bool CnComm::Open(const std::string& name, unsigned baud) {
     if (m_handle == platform::kNoSerialHandle) {
         return false;
     }
-    if (!platform::ConfigureSerialLine(m_handle, baud) || !platform::PurgeSerialDevice(m_handle)) {
+    if (!platform::ConfigureSerialLine(m_handle, baud) ||
+        !platform::PurgeSerialDevice(m_handle, platform::SerialPurge::Both)) {
         Close();
         return false;
     }
@@ -49,7 +52,12 @@ void CnComm::Close() {
         return;
     }
     StopWatching();
-    platform::PurgeSerialDevice(m_handle);
+    // The bytes written last (the operator's last command) leave before the port closes: dropping
+    // what waits to be sent would cut them, on a pseudo-terminal even bytes already written. Only
+    // a line that cannot send them within the budget has them dropped, so that closing never
+    // hangs on it; what waits unread always goes.
+    const bool sent = platform::WaitSerialOutputSent(m_handle, kCloseBudget);
+    platform::PurgeSerialDevice(m_handle, sent ? platform::SerialPurge::Input : platform::SerialPurge::Both);
     platform::CloseSerialDevice(m_handle);
     m_handle = platform::kNoSerialHandle;
 }

@@ -36,8 +36,9 @@ public:
     // Closes a port that is open, then opens `name` at `baud` (one of kSerialBaudRates) and
     // starts the watching thread. False, with the port closed, when any step fails.
     bool Open(const std::string& name, unsigned baud);
-    // Ends the watching thread (at once: it waits on a stop event beside the port), drops what
-    // waits in both directions and closes the port; a closed port is left alone.
+    // Ends the watching thread (at once: it waits on a stop event beside the port), lets the bytes
+    // written leave (waiting at most 500 ms, then dropping what a held-up line has not sent),
+    // drops what waits unread and closes the port; a closed port is left alone.
     void Close();
     const std::string& Name() const { return m_name; }
 

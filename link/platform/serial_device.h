@@ -23,8 +23,12 @@ void CloseSerialDevice(SerialHandle handle);
 // because XON and XOFF are ordinary bytes of a binary frame. False when the baud rate is not one
 // the console offers or the port refuses the settings.
 bool ConfigureSerialLine(SerialHandle handle, unsigned baud);
-// Drops whatever waits in either direction.
-bool PurgeSerialDevice(SerialHandle handle);
+enum class SerialPurge : std::uint8_t { Input, Both };
+// Drops whatever waits unread, and with Both also what waits to be sent.
+bool PurgeSerialDevice(SerialHandle handle, SerialPurge what);
+// Waits until every byte written has left for the line, at most `budget`; false when some are
+// still waiting then (a line held up by flow control) or the count cannot be read.
+bool WaitSerialOutputSent(SerialHandle handle, std::chrono::milliseconds budget);
 // Bytes waiting in the input queue; -1 when the count cannot be read.
 int SerialInputCount(SerialHandle handle);
 

@@ -88,8 +88,29 @@ bool ConfigureSerialLine(SerialHandle handle, unsigned baud) {
     return tcsetattr(handle, TCSANOW, &settings) == 0;
 }
 
-bool PurgeSerialDevice(SerialHandle handle) {
-    return tcflush(handle, TCIOFLUSH) == 0;
+bool PurgeSerialDevice(SerialHandle handle, SerialPurge what) {
+    return tcflush(handle, what == SerialPurge::Both ? TCIOFLUSH : TCIFLUSH) == 0;
+}
+
+bool WaitSerialOutputSent(SerialHandle handle, std::chrono::milliseconds budget) {
+    // The terminal gives no event for "all sent" that a wait could be bounded on (tcdrain waits for
+    // ever on a line held up by flow control), so the count still to send is looked at in short
+    // steps; only a closing port waits here.
+    constexpr std::chrono::milliseconds kStep{1};
+    const auto deadline = Clock::now() + budget;
+    for (;;) {
+        int waiting = 0;
+        if (ioctl(handle, TIOCOUTQ, &waiting) != 0) {
+            return false;
+        }
+        if (waiting == 0) {
+            return true;
+        }
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        PollOne(-1, 0, kStep);
+    }
 }
 
 int SerialInputCount(SerialHandle handle) {

@@ -136,6 +136,21 @@ TEST(CnComm, WritesEveryByteBeforeItReturns) {
     EXPECT_EQ(ReadMaster(pty.Master(), frame.size()), frame);
 }
 
+// The last command written before the port closes still reaches the far end: a close that drops
+// what waits to be sent cut it off, on a pseudo-terminal even after it was written.
+TEST(CnComm, BytesWrittenJustBeforeTheCloseStillArrive) {
+    const std::vector<std::uint8_t> frame(21, 0x5A);
+    for (int round = 0; round < 20; ++round) {
+        PtyPair line;
+        ASSERT_TRUE(line.Ok());
+        CnComm port;
+        ASSERT_TRUE(port.Open(line.SlavePath(), 115200));
+        ASSERT_EQ(port.Write(frame.data(), frame.size()), frame.size());
+        port.Close();
+        EXPECT_EQ(ReadMaster(line.Master(), frame.size()), frame) << "round " << round;
+    }
+}
+
 TEST(CnComm, AClosedPortReadsWritesAndCountsNothing) {
     PtyPair pty;
     ASSERT_TRUE(pty.Ok());
