@@ -13,7 +13,7 @@ std::vector<std::u16string> DeviceListItems(const DiscoveryResult& result) {
     for (const DiscoveredUnit& unit : result.units) {
         std::u16string item = DisplayModelName(unit.modelName);
         if (!unit.entry.Ip().empty()) {
-            item += u"_" + ToU16(unit.entry.Ip());
+            item.append(u"_").append(ToU16(unit.entry.Ip()));
         }
         items.push_back(std::move(item));
     }

@@ -117,16 +117,17 @@ std::string BacklightTimeName(std::uint8_t value) {
 
 std::string StatusText(const MatrixSession& matrix, bool locked) {
     const MatrixModel& model = matrix.Model();
+    // Appended piece by piece: g++ 12 at -O3 takes chains of string + for overlapping copies.
     std::string text = "routing:      ";
     for (int output = 1; output <= kPorts; ++output) {
-        text += " " + std::to_string(output) + "<" +
-                std::to_string(model.statusRouting[static_cast<std::size_t>(output - 1)]);
+        text.append(" ").append(std::to_string(output)).append("<");
+        text.append(std::to_string(model.statusRouting[static_cast<std::size_t>(output - 1)]));
     }
-    text += "\nlock:          " + std::string(locked ? "locked" : "unlocked");
-    text += "\naddress mode:  " + std::string(matrix.AddressMode() == 1 ? "dhcp" : "static");
-    text += "\nname:          " + (matrix.Name() ? Utf8(*matrix.Name()) : std::string());
-    text += "\nbacklight:     " + BacklightTimeName(model.backlightTime) + ", brightness " +
-            std::to_string(model.backlightBrightness) + "\n";
+    text.append("\nlock:          ").append(locked ? "locked" : "unlocked");
+    text.append("\naddress mode:  ").append(matrix.AddressMode() == 1 ? "dhcp" : "static");
+    text.append("\nname:          ").append(matrix.Name() ? Utf8(*matrix.Name()) : std::string());
+    text.append("\nbacklight:     ").append(BacklightTimeName(model.backlightTime));
+    text.append(", brightness ").append(std::to_string(model.backlightBrightness)).append("\n");
     return text;
 }
 

@@ -102,7 +102,8 @@ std::optional<std::string> ReportLine(std::span<const std::uint8_t> report, bool
             continue;
         }
         object.Number(std::string(value.name), values[k]);
-        text += " " + std::string(value.name) + "=" + Readable(value.shown, values[k], values);
+        // Appended piece by piece: g++ 12 at -O3 takes chains of string + for overlapping copies.
+        text.append(" ").append(value.name).append("=").append(Readable(value.shown, values[k], values));
     }
     return json ? object.Json() : text;
 }
