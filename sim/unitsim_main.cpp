@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "usage: brenvik-unitsim [--units FILE] [--unit ip,type,address,name,id[,fault]]...\n"
     "                       [--unit-port N] [--status-port N] [--broadcast-listen]\n"
     "                       [--serial-unit UNIT]... [--serial-baud N]\n"
-    "                       [--serial-corrupt SHARE] [--serial-stray N]\n"
+    "                       [--serial-corrupt S] [--serial-stray N]\n"
     "  --units FILE        units, one per line in the form of --unit ('#' starts a comment)\n"
     "  --unit UNIT         one unit, e.g. 127.0.0.2,A1,1,16CH Monitorgrid,0A0B0C0D\n"
     "                      faults: none header type short twice silent idpastend\n"
@@ -33,7 +33,7 @@ constexpr const char* kUsage =
     "  --serial-unit UNIT  one unit on a serial line (a pseudo-terminal); prints the path for the\n"
     "                      console, e.g. BRENVIK_SERIAL_PORTS=/dev/pts/4 brenvik-console\n"
     "  --serial-baud N     carry the serial line at N baud, as a real line would\n"
-    "  --serial-corrupt SHARE  change this share of the serial units' bytes on the way, e.g. 0.01\n"
+    "  --serial-corrupt S  change the share S of the serial units' bytes on the way, e.g. 0.01\n"
     "  --serial-stray N    put N random bytes on the line before each of the serial units' frames\n"
     "Runs until interrupted (SIGINT or SIGTERM).\n";
 
