@@ -25,6 +25,8 @@
 #include <QPainter>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace brenvik {
 
 namespace {
@@ -237,6 +239,7 @@ void CVARNOLUX_16_VIEWDlg::FinishSearch(DiscoveryResult result) {
 
     RemoveCurrentPage();
     m_deviceList->clear();
+    m_unitsListed = 0;
     if (result.outcome == DiscoveryResult::Outcome::SocketError) {
         // The status line stays as it was before the search; the list is empty.
         m_state.devices.Clear();
@@ -248,6 +251,7 @@ void CVARNOLUX_16_VIEWDlg::FinishSearch(DiscoveryResult result) {
     }
 
     ApplyDiscovery(m_state.devices, result);
+    m_unitsListed = static_cast<int>(std::min(result.units.size(), kDeviceTableSize));
     if (result.stateFrame) {
         m_state.multiviewer.StoreStateFrame(*result.stateFrame);
     }
@@ -406,12 +410,15 @@ void CVARNOLUX_16_VIEWDlg::paintEvent(QPaintEvent*) {
 }
 
 std::pair<QString, QString> CVARNOLUX_16_VIEWDlg::PageAreaMessage() const {
-    // What is true of the page area while no page covers it: nothing is listed, or the selected
-    // unit is of a type this console has no page for.
+    // What is true of the page area while no page covers it: nothing is listed, the last search
+    // found no unit, or the selected unit is of a type this console has no page for.
     QString title = QStringLiteral("No unit open");
     QString detail = QStringLiteral("Press SEARCH to find the units on the network, then pick one in the device list");
+    if (m_unitsListed == 0 && m_deviceList->count() > 0) {
+        detail = QStringLiteral("No unit answered the search: check the connection under SETTINGS, then press SEARCH again");
+    }
     const int selected = m_state.devices.SelectedIndex();
-    if (selected >= 0 && selected < m_deviceList->count()) {
+    if (selected >= 0 && selected < m_unitsListed) {
         const std::uint8_t typeCode = m_state.devices.At(static_cast<std::size_t>(selected)).typeCode;
         if (!m_pages.Has(typeCode)) {
             title = m_deviceList->itemText(selected);

@@ -116,6 +116,9 @@ private:
 
     QPointer<QWidget> m_currentPage;
     QPointer<CClass_configure_argc_dlg> m_configurePage;
+    // How many items of the device list are units found by the last search; an item past them is
+    // "No Device Found", which is no unit.
+    int m_unitsListed = 0;
     bool m_nameFieldFocused = false;
 
     std::unique_ptr<BackgroundOperation> m_searchOperation;

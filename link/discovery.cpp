@@ -22,10 +22,20 @@ constexpr std::size_t kReplyTrailer = 3;
 constexpr std::uint8_t kOpcodeStateFrame = 0x32;
 constexpr std::size_t kStateFrameMinLength = 809;
 
+// Whether a unit with this address and identifier came in an earlier reply.
+bool ListedBefore(const DeviceEntry& entry, std::span<const DiscoveredUnit> earlier) {
+    return std::any_of(earlier.begin(), earlier.end(), [&entry](const DiscoveredUnit& unit) {
+        return unit.entry.ipText == entry.ipText && unit.entry.unitId == entry.unitId;
+    });
+}
+
 // Records every unit that one LAN discovery datagram describes. A reply carries its model name
 // from offset 18 up to a "-" x "-" separator, and the identifier in the four bytes after it;
 // every separator position counts, so one datagram can list a unit more than once, with the
 // longer name that ends there. Identifier bytes beyond the received datagram read as zero.
+// The search leaves through every network card, so a unit that two cards reach answers each of
+// them: a unit that an earlier reply listed with the same address and identifier is not listed
+// again.
 void RecordLanReply(std::span<const std::uint8_t> datagram, const Ipv4Address& sender,
                     std::vector<DiscoveredUnit>& units) {
     if (datagram.size() <= frame_offset::kUnitAddress || datagram[frame_offset::kSync1] != kSync1 ||
@@ -37,6 +47,7 @@ void RecordLanReply(std::span<const std::uint8_t> datagram, const Ipv4Address& s
     }
     const std::size_t scanLimit = datagram.size() - kReplyTrailer;
     const std::string ip = sender.DottedText();
+    const std::size_t earlierReplies = units.size();
     for (std::size_t p = frame_offset::kUnitData; p < scanLimit; ++p) {
         if (datagram[p] != kNameSeparator || datagram[p + kSecondSeparatorAfter] != kNameSeparator) {
             continue;
@@ -51,6 +62,9 @@ void RecordLanReply(std::span<const std::uint8_t> datagram, const Ipv4Address& s
         for (std::size_t i = 0; i < entry.unitId.size(); ++i) {
             const std::size_t at = p + kIdentifierAfter + i;
             entry.unitId[i] = at < datagram.size() ? datagram[at] : 0x00;
+        }
+        if (ListedBefore(entry, std::span(units).first(earlierReplies))) {
+            continue;
         }
         units.push_back(
             {entry, FromLatin1(datagram.subspan(frame_offset::kUnitData, p - frame_offset::kUnitData))});

@@ -51,12 +51,13 @@ enum class Shown {
     ReadingUnit,     // the search has opened the first unit, whose state is still being read
     OpenedUnit,      // the first unit's page, filled in
     UnitWithoutPage, // the unit of a type this console has no page for, chosen in the list
+    NoneFound,       // no unit answered the search, and "No Device Found" is chosen in the list
 };
 
 // Builds the main window, searches and opens what `shown` asks for, and grabs it.
 QImage RenderMainWindow(ScreenScale scale, Shown shown, std::uint8_t switcherMode) {
     const Endpoints endpoints = sim::LoopbackEndpoints(51000).value();
-    auto simulator = StartUnits(endpoints, switcherMode);
+    auto simulator = shown == Shown::NoneFound ? nullptr : StartUnits(endpoints, switcherMode);
     if (shown == Shown::ReadingUnit) {
         // The demo's multiviewer (its first unit) keeps silent to state queries, so the page is
         // grabbed in its read whatever the machine's speed.
@@ -77,7 +78,7 @@ QImage RenderMainWindow(ScreenScale scale, Shown shown, std::uint8_t switcherMod
         auto* page = qobject_cast<CClass_child_main_dlg*>(window.CurrentPage());
         RunUntil([page] { return page == nullptr || page->Initialised(); }, std::chrono::seconds(5));
     }
-    if (shown == Shown::UnitWithoutPage) {
+    if (shown == Shown::UnitWithoutPage || shown == Shown::NoneFound) {
         auto* list = window.findChild<QComboBox*>(QStringLiteral("1003"));
         const int last = list->count() - 1;
         list->setCurrentIndex(last);
@@ -241,6 +242,8 @@ void AddWindowRenderJobs(RenderJobRegistry& registry) {
                      [at] { return RenderMainWindow(at, Shown::Empty, 0); });
         registry.Add(QStringLiteral("main_window_unit_without_page_") + suffix,
                      [at] { return RenderMainWindow(at, Shown::UnitWithoutPage, 0); });
+        registry.Add(QStringLiteral("main_window_none_found_") + suffix,
+                     [at] { return RenderMainWindow(at, Shown::NoneFound, 0); });
         registry.Add(QStringLiteral("console_page_reading_unit_") + suffix,
                      [at] { return RenderMainWindow(at, Shown::ReadingUnit, 0); });
         registry.Add(QStringLiteral("console_page_multiviewer_mode_") + suffix,

@@ -247,7 +247,14 @@ TEST_F(MainWindowTest, NoAnswerListsNoDeviceFoundAndOpensNothing) {
     EXPECT_EQ(m_window->State().devices.SelectedIndex(), -1);
     EXPECT_EQ(m_pagesOpened, 0);
     EXPECT_EQ(m_window->CurrentPage(), nullptr);
-    EXPECT_EQ(m_window->PageAreaMessage().first, QStringLiteral("No unit open"));
+    const std::pair<QString, QString> noneFound{
+        QStringLiteral("No unit open"),
+        QStringLiteral("No unit answered the search: check the connection under SETTINGS, then press SEARCH again")};
+    EXPECT_EQ(m_window->PageAreaMessage(), noneFound);
+    // "No Device Found" is no unit: choosing it opens nothing and names no type code.
+    emit list->activated(0);
+    EXPECT_EQ(m_pagesOpened, 0);
+    EXPECT_EQ(m_window->PageAreaMessage(), noneFound);
 }
 
 TEST_F(MainWindowTest, AUnitOfATypeWithoutAPageIsListedSelectedAndOpensNothing) {

@@ -107,10 +107,15 @@ TEST_F(LanDiscovery, RepliesFailingTheChecksAreIgnored) {
     EXPECT_EQ(result.units[0].entry.typeCode, 0x90);
 }
 
-TEST_F(LanDiscovery, AUnitThatAnswersTwiceIsListedTwice) {
-    const auto result = Search({Unit(2, kTypeMultiviewer, "16CH Monitorgrid", DiscoveryFault::AnswerTwice)});
+// A unit that answers twice (as one that two of the console's network cards reach does) is listed
+// once; two units with the same identifier on two addresses are two units.
+TEST_F(LanDiscovery, AUnitThatAnswersTwiceIsListedOnce) {
+    UnitConfig twin = Unit(3, kTypeMultiviewer, "16CH Monitorgrid");
+    twin.unitId = {0x11, 0x22, 0x33, 0x02};
+    const auto result =
+        Search({Unit(2, kTypeMultiviewer, "16CH Monitorgrid", DiscoveryFault::AnswerTwice), twin});
     EXPECT_EQ(Listed(result),
-              (std::vector<std::u16string>{u"16CH Monitorgrid@127.0.0.2", u"16CH Monitorgrid@127.0.0.2"}));
+              (std::vector<std::u16string>{u"16CH Monitorgrid@127.0.0.2", u"16CH Monitorgrid@127.0.0.3"}));
 }
 
 TEST_F(LanDiscovery, EverySeparatorInOneReplyRecordsAUnit) {
